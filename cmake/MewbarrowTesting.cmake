@@ -1,0 +1,24 @@
+include(GoogleTest)
+
+# mewbarrow_add_tests(<name> LABEL <unit|sim|x11|gl> SOURCES <files...> [LIBRARIES <targets...>])
+# One test program; its cases are listed when ctest runs (PRE_TEST), so a sanitized
+# binary never runs during the build.
+function(mewbarrow_add_tests name)
+  cmake_parse_arguments(arg "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+  if(NOT arg_LABEL MATCHES "^(unit|sim|x11|gl)$")
+    message(FATAL_ERROR "mewbarrow_add_tests(${name}): LABEL must be unit, sim, x11 or gl")
+  endif()
+  add_executable(${name} ${arg_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${arg_LABEL})
+endfunction()
+
+# mewbarrow_add_bench(<name> SOURCES <files...> [LIBRARIES <targets...>])
+# Built in every build so it cannot rot; measured only from a Release build.
+function(mewbarrow_add_bench name)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
