@@ -1,0 +1,42 @@
+#include "platform/sim/SimOverlay.h"
+
+namespace platform {
+
+SimOverlay::SimOverlay(std::shared_ptr<SimOverlayRecord> record) : record(std::move(record)) {}
+
+SimOverlay::~SimOverlay() {
+    record->alive = false;
+    record->input = nullptr;
+}
+
+void SimOverlay::show() {
+    if (!record->closed) record->shown = true;
+}
+
+void SimOverlay::close() {
+    record->closed = true;
+    record->shown = false;
+}
+
+void SimOverlay::setClickThrough(bool on) {
+    record->clickThroughWrites.push_back(on);
+    record->clickThrough = on;
+}
+
+bool SimOverlay::clickThrough() const { return record->clickThrough; }
+
+void SimOverlay::applySettings(bool overFullScreen, bool hideFromCapture) {
+    record->overFullScreen = overFullScreen;
+    record->hideFromCapture = hideFromCapture;
+    ++record->settingsApplied;
+}
+
+void SimOverlay::commit(const LayerTable& table, const std::vector<Rect>& damage) {
+    record->layers = table;
+    record->lastDamage = damage;
+    ++record->commits;
+}
+
+void SimOverlay::setInput(OverlayInput* input) { record->input = input; }
+
+} // namespace platform
