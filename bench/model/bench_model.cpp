@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "model/AppCategory.h"
 #include "model/Draw.h"
 #include "model/SeededRNG.h"
 #include "model/StableHash.h"
@@ -24,3 +27,13 @@ static void StableHash30Bytes(benchmark::State& state) {
     }
 }
 BENCHMARK(StableHash30Bytes);
+
+static void ClassifyNoMatch(benchmark::State& state) {
+    // 40 characters that match no keyword: every keyword is tried.
+    const std::string id = "org.example.plainapplication.helper.xyzq";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(id.data());
+        benchmark::DoNotOptimize(AppClassifier::classify(id));
+    }
+}
+BENCHMARK(ClassifyNoMatch);

@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "model/Draw.h"
 #include "model/SeededRNG.h"
 #include "model/StableHash.h"
 #include "model/SystemRandom.h"
+#include "model/ScriptedWords.h"
 
 namespace {
-
-// Returns the given words in order and counts how many were taken.
-struct ScriptedWords {
-    std::vector<std::uint64_t> words;
-    std::size_t taken = 0;
-    std::uint64_t next() { return words.at(taken++); }
-};
 
 TEST(StableHash, GoldenValues) {
     EXPECT_EQ(stableHash("abc", 0), 0xE71FA2190541574Bull);
