@@ -13,7 +13,8 @@ static_assert(k2Pi == 2.0f * kPi);
 // The small shaping functions the pose clips and the animator are written in. All 32-bit.
 namespace MotionMath {
 
-inline float clamp01(float x) { return std::min(std::max(x, 0.0f), 1.0f); }
+// A negative value or NaN gives 0 (written so that NaN fails the comparison).
+inline float clamp01(float x) { return x >= 0.0f ? std::min(x, 1.0f) : 0.0f; }
 
 inline float clamp(float x, float lo, float hi) { return std::min(std::max(x, lo), hi); }
 
