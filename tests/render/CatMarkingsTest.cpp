@@ -60,7 +60,9 @@ TEST(CatMarkings, MasksStayInRangeAndHeadsHaveNoStripes) {
         for (bool isHead : {false, true}) {
             const glm::vec4 m = CatMarkings::masks(p, n, isHead);
             for (int k = 0; k < 4; ++k) ASSERT_TRUE(m[k] >= 0.0f && m[k] <= 1.0f) << k << ' ' << m[k];
-            if (isHead) ASSERT_EQ(m.x, 0.0f);
+            if (isHead) {
+                ASSERT_EQ(m.x, 0.0f);
+            }
         }
     }
 }

@@ -28,12 +28,22 @@ TEST(CatSculpt, PrimitiveTable) {
         EXPECT_GT(p.blend, 0.0f);
         EXPECT_EQ(p.isHead, i >= 49);
         EXPECT_EQ(p.isTail, i >= 37 && i <= 48);
-        if (i >= 52 && i <= 55) EXPECT_LT(p.a.z, 0.0f);
-        if (i >= 56 && i <= 59) EXPECT_GT(p.a.z, 0.0f);
+        if (i >= 52 && i <= 55) {
+            EXPECT_LT(p.a.z, 0.0f);
+        }
+        if (i >= 56 && i <= 59) {
+            EXPECT_GT(p.a.z, 0.0f);
+        }
         // Left legs on −z, right legs on +z (the webs lie on their side too).
-        if (i >= 8 && i <= 21) EXPECT_LT(p.a.z, 0.0f);
-        if (i >= 22 && i <= 35) EXPECT_GT(p.a.z, 0.0f);
-        if (i >= 8 && i <= 35) EXPECT_EQ(p.a.z, -t[static_cast<std::size_t>(i < 22 ? i + 14 : i - 14)].a.z);
+        if (i >= 8 && i <= 21) {
+            EXPECT_LT(p.a.z, 0.0f);
+        }
+        if (i >= 22 && i <= 35) {
+            EXPECT_GT(p.a.z, 0.0f);
+        }
+        if (i >= 8 && i <= 35) {
+            EXPECT_EQ(p.a.z, -t[static_cast<std::size_t>(i < 22 ? i + 14 : i - 14)].a.z);
+        }
     }
 
     expectVec(t[8].a, {CatBind::scapTop.x, CatBind::scapTop.y, -0.0532f});

@@ -1,0 +1,50 @@
+#include <benchmark/benchmark.h>
+
+#include <glm/vec3.hpp>
+
+#include "render/CatMarkings.h"
+#include "render/CatMeshBuilder.h"
+#include "render/CatSculpt.h"
+
+namespace {
+
+// A point on the skin of the flank, where a distance walks all 65 primitives near their joins.
+glm::vec3 flankPoint() {
+    glm::vec3 inside(-0.05f, 0.43f, 0.0f), outside(-0.05f, 0.43f, 0.3f);
+    for (int i = 0; i < 40; ++i) {
+        const glm::vec3 mid = 0.5f * (inside + outside);
+        (CatSculpt::distance(mid) < 0.0f ? inside : outside) = mid;
+    }
+    return inside;
+}
+
+void BM_SculptDistance(benchmark::State& state) {
+    glm::vec3 p = flankPoint();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(CatSculpt::distance(p));
+    }
+}
+BENCHMARK(BM_SculptDistance);
+
+void BM_BakeVertex(benchmark::State& state) {
+    glm::vec3 p = flankPoint();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(CatMeshBuilder::bakeVertex(p));
+    }
+}
+BENCHMARK(BM_BakeVertex)->Unit(benchmark::kMicrosecond);
+
+// A torso point: the zone, the jitter and the patch field make all seven noises.
+void BM_Masks(benchmark::State& state) {
+    glm::vec3 p = flankPoint();
+    glm::vec3 n(0.0f, 0.0f, 1.0f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(CatMarkings::masks(p, n, false));
+    }
+}
+BENCHMARK(BM_Masks);
+
+}  // namespace
