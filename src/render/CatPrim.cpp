@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "motion/MotionMath.h"
+
 namespace {
 
 constexpr float kSphereAxis2 = 1e-8f;
@@ -53,6 +55,5 @@ float CatPrim::axisParameter(glm::vec3 p) const {
     const glm::vec3 ba = b - a;
     const float l2 = glm::dot(ba, ba);
     if (l2 < kSphereAxis2) return 0.0f;
-    const float t = glm::dot(q - a, ba) / l2;
-    return std::clamp(t, 0.0f, 1.0f);
+    return MotionMath::clamp01(glm::dot(q - a, ba) / l2);
 }
