@@ -1,0 +1,214 @@
+// Writes the poses of the motion clips as CSV, one row per frame at 60 Hz, so that a pose
+// can be looked at (plotted) before anything draws the cat.
+//
+//   motion_trace --list                 names the scenarios
+//   motion_trace NAME [--out FILE]      runs every scenario called NAME or NAME-...
+//
+// Columns: scenario, frame, t, clip, phase, then every pose number in declaration order.
+// phase is the stride phase for the striding clips and the shaping argument for crouch
+// (amount), air (rise) and land (progress); 0 otherwise.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PoseFields.h"
+#include "motion/CatClip.h"
+#include "motion/CatClips.h"
+#include "motion/MotionMath.h"
+
+namespace {
+
+constexpr float kFrameRate = 60.0f;
+
+struct Frame {
+    CatClip clip;
+    float phase;
+    CatPose pose;
+};
+
+struct Scenario {
+    std::string name;
+    int frames;
+    // Frame i of the run, in order from 0; t = i / 60. Scenarios that advance a phase keep
+    // it in their own state, the way the animator does.
+    std::function<std::function<Frame(int frame, float t)>()> start;
+};
+
+// A clip driven by time alone, for 5 s.
+Scenario timed(std::string name, CatClip clip, std::function<CatPose(float)> pose) {
+    return {std::move(name), 300, [clip, pose] {
+                return [clip, pose](int, float t) { return Frame{clip, 0.0f, pose(t)}; };
+            }};
+}
+
+// The walk or stalk as the animator advances it: rate = max(speed, lo) / stride length.
+Scenario striding(float speed, bool stalk) {
+    const float lo = stalk ? 0.2f : 0.28f;
+    const float hi = stalk ? 0.25f : 0.35f;
+    const float floor = stalk ? 0.25f : 0.35f;
+    const float length = std::min(0.4f + 0.52f * std::max(speed, hi), 1.1f) * (stalk ? 0.8f : 1.0f);
+    const float rate = std::max(speed, lo) / length;
+    char label[32];
+    std::snprintf(label, sizeof label, "%s-%g", stalk ? "gait-stalk" : "gait", static_cast<double>(speed));
+    return {label, 240, [=] {
+                return [=, phase = 0.0f](int frame, float t) mutable {
+                    if (frame > 0) phase += rate / kFrameRate;
+                    const CatPose pose = CatClips::gait(phase, std::max(floor, speed), t, stalk ? 1.0f : 0.0f);
+                    return Frame{stalk ? CatClip::stalk : CatClip::gait, phase, pose};
+                };
+            }};
+}
+
+// A clip whose phase grows at a fixed rate.
+Scenario phased(std::string name, CatClip clip, float rate, std::function<CatPose(float phase, float t)> pose) {
+    return {std::move(name), 240, [=] {
+                return [=, phase = 0.0f](int frame, float t) mutable {
+                    if (frame > 0) phase += rate / kFrameRate;
+                    return Frame{clip, phase, pose(phase, t)};
+                };
+            }};
+}
+
+std::vector<Scenario> scenarios() {
+    std::vector<Scenario> all;
+    all.push_back(timed("stand", CatClip::stand, CatClips::stand));
+    all.push_back(timed("sit", CatClip::sit, CatClips::sit));
+    all.push_back(timed("loaf", CatClip::loaf, CatClips::loaf));
+    all.push_back(timed("sleep", CatClip::sleep, CatClips::sleep));
+    for (float amount : {1.0f, 0.4f}) {
+        char label[32];
+        std::snprintf(label, sizeof label, "crouch-%g", static_cast<double>(amount));
+        all.push_back({label, 300, [amount] {
+                           return [amount](int, float t) { return Frame{CatClip::crouch, amount, CatClips::crouch(amount, t)}; };
+                       }});
+    }
+    all.push_back(timed("sprawl", CatClip::sprawl, CatClips::sprawl));
+    for (bool stalk : {false, true})
+        for (float speed : {0.35f, 1.0f, 1.8f}) all.push_back(striding(speed, stalk));
+    {
+        const float speed = 2.6f;
+        const float rate = speed / std::max(0.68f * speed, 1.3f);
+        all.push_back(phased("gallop", CatClip::gallop, rate, [speed](float phase, float t) {
+            return CatClips::gallop(phase, speed, t);
+        }));
+    }
+    all.push_back(phased("climb", CatClip::climb, 1.5f, CatClips::climb));
+    all.push_back({"air", 121, [] {
+                       return [](int frame, float t) {
+                           const float a = 1.0f - 2.0f * static_cast<float>(frame) / 120.0f;
+                           return Frame{CatClip::air, a, CatClips::air(a, t)};
+                       };
+                   }});
+    all.push_back(timed("fall", CatClip::fall, CatClips::fall));
+    all.push_back(timed("flying", CatClip::flying, CatClips::flying));
+    for (float impact : {0.0f, 0.5f, 1.0f}) {
+        char label[32];
+        std::snprintf(label, sizeof label, "land-%g", static_cast<double>(impact));
+        all.push_back({label, 61, [impact] {
+                           return [impact](int frame, float t) {
+                               const float p = static_cast<float>(frame) / 60.0f;
+                               return Frame{CatClip::land, p, CatClips::land(p, impact, t)};
+                           };
+                       }});
+    }
+    all.push_back({"dangle", 300, [] {
+                       return [](int, float t) {
+                           const float sway = std::sin(k2Pi * 0.6f * t);
+                           return Frame{CatClip::dangle, 0.0f, CatClips::dangle(t, sway)};
+                       };
+                   }});
+    return all;
+}
+
+bool selects(std::string_view query, std::string_view name) {
+    return name == query || (name.size() > query.size() && name.starts_with(query) && name[query.size()] == '-');
+}
+
+void put(std::ostream& out, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.write(buffer, result.ptr - buffer);
+}
+
+void writeHeader(std::ostream& out) {
+    out << "scenario,frame,t,clip,phase";
+    visitPoseFields(CatPose(), [&](const std::string& name, float) { out << ',' << name; });
+    out << '\n';
+}
+
+void writeScenario(std::ostream& out, const Scenario& scenario) {
+    auto next = scenario.start();
+    for (int frame = 0; frame < scenario.frames; ++frame) {
+        const float t = static_cast<float>(frame) / kFrameRate;
+        const Frame f = next(frame, t);
+        out << scenario.name << ',' << frame << ',';
+        put(out, t);
+        out << ',' << catClipName(f.clip) << ',';
+        put(out, f.phase);
+        visitPoseFields(f.pose, [&](const std::string&, float v) {
+            out << ',';
+            put(out, v);
+        });
+        out << '\n';
+    }
+}
+
+int usage() {
+    std::cerr << "usage: motion_trace --list\n"
+                 "       motion_trace NAME [--out FILE]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<Scenario> all = scenarios();
+    if (args.size() == 1 && args[0] == "--list") {
+        for (const Scenario& s : all) std::cout << s.name << '\n';
+        return 0;
+    }
+    if (args.empty() || args[0].starts_with("-")) return usage();
+    const std::string_view query = args[0];
+    std::string outPath;
+    if (args.size() == 3 && args[1] == "--out") {
+        outPath = args[2];
+    } else if (args.size() != 1) {
+        return usage();
+    }
+
+    std::vector<const Scenario*> chosen;
+    for (const Scenario& s : all) {
+        if (selects(query, s.name)) chosen.push_back(&s);
+    }
+    if (chosen.empty()) {
+        std::cerr << "motion_trace: no scenario named " << query << " (see --list)\n";
+        return 2;
+    }
+
+    std::ofstream file;
+    if (!outPath.empty()) {
+        file.open(outPath, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << "motion_trace: cannot write " << outPath << '\n';
+            return 1;
+        }
+    }
+    std::ostream& out = outPath.empty() ? std::cout : file;
+    writeHeader(out);
+    for (const Scenario* s : chosen) writeScenario(out, *s);
+    out.flush();
+    if (!out) {
+        std::cerr << "motion_trace: writing failed\n";
+        return 1;
+    }
+    return 0;
+}
