@@ -2,7 +2,8 @@ include(GoogleTest)
 
 # mewbarrow_add_tests(<name> LABEL <unit|sim|x11|gl> SOURCES <files...> [LIBRARIES <targets...>])
 # One test program; its cases are listed when ctest runs (PRE_TEST), so a sanitized
-# binary never runs during the build.
+# binary never runs during the build. Every case runs with OpenAL's silent null driver, so no
+# test reaches the machine's sound server or card.
 function(mewbarrow_add_tests name)
   cmake_parse_arguments(arg "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT arg_LABEL MATCHES "^(unit|sim|x11|gl)$")
@@ -11,7 +12,8 @@ function(mewbarrow_add_tests name)
   add_executable(${name} ${arg_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${arg_LABEL})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${arg_LABEL} ENVIRONMENT ALSOFT_DRIVERS=null)
 endfunction()
 
 # mewbarrow_add_bench(<name> SOURCES <files...> [LIBRARIES <targets...>])

@@ -183,3 +183,11 @@ void OpenALBackend::renderLoopback(float* out, int frames) {
     if (output != Output::loopback || !device || frames <= 0) return;
     alcRenderSamplesSOFT(device, out, frames);
 }
+
+unsigned OpenALBackend::bufferOf(int player) {
+    if (!context || player < 0 || static_cast<std::size_t>(player) >= sources.size()) return 0;
+    makeCurrent();
+    ALint buffer = 0;
+    alGetSourcei(sources[static_cast<std::size_t>(player)], AL_BUFFER, &buffer);
+    return static_cast<unsigned>(buffer);
+}

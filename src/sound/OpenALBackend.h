@@ -37,6 +37,8 @@ public:
     // Loopback only: mixes the next `frames` frames as interleaved stereo floats into `out`,
     // which holds 2 x frames values.
     void renderLoopback(float* out, int frames);
+    // The AL buffer that `player` holds now, 0 for none; for tests of buffer lifetimes.
+    unsigned bufferOf(int player);
 
 private:
     struct CachedBuffer {
