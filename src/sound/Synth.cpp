@@ -47,6 +47,23 @@ std::vector<float> synthesise(double duration, Raw&& raw) {
 
 double chirp(double t, double start, double sweep) { return std::sin(twoPi * t * (start + sweep * t)); }
 
+// sin(2 pi frequency t) at t = 0, 1/44100, 2/44100, ...: one rotation per sample instead of a
+// sin() call. The long sounds are synthesised inside a tick; the rounding drift stays below
+// 1e-11 over their length.
+struct Sine {
+    double s = 0, c = 1;
+    double stepSin, stepCos;
+    explicit Sine(double frequency)
+        : stepSin(std::sin(twoPi * frequency / sampleRate)), stepCos(std::cos(twoPi * frequency / sampleRate)) {}
+    double next() {
+        const double value = s;
+        const double nextS = s * stepCos + c * stepSin;
+        c = c * stepCos - s * stepSin;
+        s = nextS;
+        return value;
+    }
+};
+
 }  // namespace
 
 double saneFactor(double factor) {
@@ -94,9 +111,10 @@ std::vector<float> render(SoundEffect effect, double pitch) {
     case SoundEffect::snore: {
         Noise noise;
         LowPass lp;
-        return synthesise(0.8, [&](double t) {
+        Sine swell(0.5 / 0.8), hum(70.0);
+        return synthesise(0.8, [&](double) {
             const double y = lp.step(noise.next(), 0.05);
-            return 0.5 * std::sin(pi * t / 0.8) * (0.2 * std::sin(twoPi * 70.0 * t) + 2.2 * y);
+            return 0.5 * swell.next() * (0.2 * hum.next() + 2.2 * y);
         });
     }
     case SoundEffect::thud:
@@ -151,12 +169,16 @@ std::vector<float> meow(std::uint64_t seed, double voice, bool isShort) {
     Noise noise;
     BandPass filter1, filter2;
     double phase = 0;
+    // The contour and m rise over the first 2/3 and 1/1.15 of the meow and then hold sin(pi).
+    Sine contourRise(0.75 / d), mRise(0.575 / d), vibratoSine(7.0), tremoloSine(34.0);
+    const double held = std::sin(pi);
     return synthesise(d, [&](double t) {
         const double n = noise.next();
         const double u = t / d;
-        const double contour = std::sin(std::min(1.5 * u, 1.0) * pi);
-        const double vibrato = std::sin(twoPi * 7.0 * t);
-        const double m = std::sin(std::min(1.15 * u, 1.0) * pi);
+        const double contour = 1.5 * u < 1.0 ? contourRise.next() : held;
+        const double vibrato = vibratoSine.next();
+        const double m = 1.15 * u < 1.0 ? mRise.next() : held;
+        const double tremolo = tremoloSine.next();
 
         phase = phase + (1.0 + 0.012 * vibrato) * (1.0 + shape.bend * contour) * shape.frequency / sampleRate;
         phase -= std::floor(phase);
@@ -168,7 +190,7 @@ std::vector<float> meow(std::uint64_t seed, double voice, bool isShort) {
         const double band2 = filter2.step(source, 2.0 * std::sin(pi * fc2 / sampleRate));
 
         double envelope = std::pow(std::max(1.0 - u, 0.0), 0.7) * std::min(40.0 * t, 1.0);
-        if (shape.tremolo) envelope *= 0.65 + 0.35 * std::sin(twoPi * 34.0 * t);
+        if (shape.tremolo) envelope *= 0.65 + 0.35 * tremolo;
         return (0.32 * band2 + 0.5 * band1) * envelope * 0.42;
     });
 }
@@ -176,10 +198,11 @@ std::vector<float> meow(std::uint64_t seed, double voice, bool isShort) {
 std::vector<float> purr() {
     Noise noise;
     LowPass lp;
-    return synthesise(1.3, [&](double t) {
+    Sine pulse(26.0), hum(52.0), swell(0.5 / 1.3);
+    return synthesise(1.3, [&](double) {
         const double y = lp.step(noise.next(), 0.035);
-        const double p = 0.5 + 0.5 * std::sin(twoPi * 26.0 * t);
-        return (3.2 * y + 0.3 * std::sin(twoPi * 52.0 * t)) * (p * p) * std::sin(pi * t / 1.3) * 0.55;
+        const double p = 0.5 + 0.5 * pulse.next();
+        return (3.2 * y + 0.3 * hum.next()) * (p * p) * swell.next() * 0.55;
     });
 }
 
