@@ -130,3 +130,105 @@ TEST(CatRigRoot, RollHeightsDoNothingWithoutLeanOrRoll) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pose whose hock targets, elbows and tail reach below the floor levels, so that the
+// floor factor shows in the result.
+CatPose lowPose() {
+    CatPose pose;
+    pose.pelvis.y -= 0.25f;
+    pose.lh.foot.x -= 0.1f;
+    pose.rh.fold = 1.3f;
+    for (auto& pair : pose.tail) pair = {0.0f, -0.12f};
+    return pose;
+}
+
+TEST(CatRigFloor, FactorFadesWithRoll) {
+    EXPECT_EQ(CatRig::floorFactor(0.7f, 0.0f), 0.7f);
+    EXPECT_EQ(CatRig::floorFactor(0.7f, 0.1f), 0.7f);
+    EXPECT_EQ(CatRig::floorFactor(0.7f, -0.1f), 0.7f);
+    EXPECT_NEAR(CatRig::floorFactor(1.0f, -0.25f), 0.5f, 1e-6f);
+    EXPECT_EQ(CatRig::floorFactor(1.0f, 0.4f), 0.0f);
+    EXPECT_EQ(CatRig::floorFactor(1.0f, -1.5f), 0.0f);
+}
+
+TEST(CatRigFloor, FullRollDropsFloorContact) {
+    CatPose rolled = lowPose();
+    rolled.bodyRoll = 0.4f;
+    CatPose rolledLoose = rolled;
+    rolledLoose.floorContact = 0.0f;
+    // Rolled by 0.4 the floor contact no longer matters at all...
+    EXPECT_TRUE(sameBits(CatRig::solve(rolled, 0.3f, 0.0f, CatBuild{}), CatRig::solve(rolledLoose, 0.3f, 0.0f, CatBuild{})));
+    // ...while upright it moves legs and tail.
+    CatPose loose = lowPose();
+    loose.floorContact = 0.0f;
+    const CatSkeleton upright = CatRig::solve(lowPose(), 0.3f, 0.0f, CatBuild{});
+    const CatSkeleton uprightLoose = CatRig::solve(loose, 0.3f, 0.0f, CatBuild{});
+    for (int bone : {BONE_TIB_L, BONE_MET_R, BONE_TAIL + 11}) {
+        SCOPED_TRACE(bone);
+        EXPECT_GT(glm::length(dualOf(upright, bone) - dualOf(uprightLoose, bone)), 1e-3f);
+    }
+}
+
+TEST(CatRigFloor, SlightRollKeepsThePosesContact) {
+    // At a roll of 0.1 the pose's floorContact still acts in full on legs and tail.
+    CatPose rolled = lowPose();
+    rolled.bodyRoll = 0.1f;
+    CatPose loose = rolled;
+    loose.floorContact = 0.0f;
+    const CatSkeleton held = CatRig::solve(rolled, 0.0f, 0.0f, CatBuild{});
+    const CatSkeleton free = CatRig::solve(loose, 0.0f, 0.0f, CatBuild{});
+    EXPECT_GT(held.tailTip.y, free.tailTip.y + 0.01f);
+    EXPECT_GT(glm::length(dualOf(held, BONE_MET_R) - dualOf(free, BONE_MET_R)), 1e-3f);
+}
+
+TEST(CatRigHead, HeadScaleScalesLandmarksAboutTheJointOnly) {
+    const CatPose pose = bentPose();
+    const float k = 1.42f;
+    const CatSkeleton one = CatRig::solve(pose, 0.4f, 0.0f, CatBuild{});
+    const CatSkeleton big = CatRig::solve(pose, 0.4f, 0.0f, CatBuild{k, 1.0f, 1.0f});
+    // The posed head joint, where the head bone carries its bind point.
+    const glm::vec3 joint = CatRig::bonePoint(one, BONE_HEAD, CatBind::headJoint);
+    const struct {
+        const char* name;
+        glm::vec3 a;
+        glm::vec3 b;
+    } rows[] = {
+        {"headCenter", one.headCenter, big.headCenter},
+        {"headTop", one.headTop, big.headTop},
+        {"eyeLeft", one.eyeLeft, big.eyeLeft},
+        {"eyeRight", one.eyeRight, big.eyeRight},
+        {"mouth", one.mouth, big.mouth},
+        {"ear L root", CatRig::bonePoint(one, BONE_EAR_L, CatRig::earRoot(-1.0f, 1.0f)),
+         CatRig::bonePoint(big, BONE_EAR_L, CatRig::earRoot(-1.0f, k))},
+        {"ear R root", CatRig::bonePoint(one, BONE_EAR_R, CatRig::earRoot(1.0f, 1.0f)),
+         CatRig::bonePoint(big, BONE_EAR_R, CatRig::earRoot(1.0f, k))},
+    };
+    for (const auto& row : rows) {
+        expectNear(row.b - joint, (row.a - joint) * k, 1e-5f, row.name);
+    }
+    // The head bone itself and everything but the head landmarks and ears stay bit-identical.
+    EXPECT_EQ(realOf(one, BONE_HEAD), realOf(big, BONE_HEAD));
+    EXPECT_EQ(dualOf(one, BONE_HEAD), dualOf(big, BONE_HEAD));
+    EXPECT_EQ(one.tailTip, big.tailTip);
+    EXPECT_EQ(one.neck, big.neck);
+    EXPECT_EQ(one.headForward, big.headForward);
+}
+
+TEST(CatRigHead, EarsLayBackAndPrick) {
+    CatPose pose;
+    pose.earL = -1.0f;
+    pose.earR = 1.0f;
+    const CatSkeleton s = CatRig::solve(pose, 0.0f, 0.0f, CatBuild{});
+    const glm::quat expectL = Quat::Ry(-1.05f) * Quat::Rx(-0.85f) * Quat::Rz(0.65f);
+    const glm::quat expectR = Quat::Ry(-0.28f) * Quat::Rz(0.12f);
+    const glm::vec4 l = realOf(s, BONE_EAR_L);
+    const glm::vec4 r = realOf(s, BONE_EAR_R);
+    expectSameRotation(Quat::Q(l.x, l.y, l.z, l.w), expectL, 1e-6f);
+    expectSameRotation(Quat::Q(r.x, r.y, r.z, r.w), expectR, 1e-6f);
+    // Each ear turns about its own root.
+    expectNear(CatRig::bonePoint(s, BONE_EAR_L, CatRig::earRoot(-1.0f, 1.0f)), CatRig::earRoot(-1.0f, 1.0f), 1e-6f);
+}
+
+}  // namespace
