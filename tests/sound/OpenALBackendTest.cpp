@@ -121,8 +121,11 @@ TEST(NullDriver, SleepsWhenIdleAndWakesAtTheNextPlay) {
     now = 1006.0;
     ASSERT_TRUE(sound.play(SoundEffect::pop, 1.0));
     EXPECT_TRUE(sound.engineRunning());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    alGetSourcei(probe, AL_SAMPLE_OFFSET, &offset);
+    // The mixer thread may be slow to get a core on a loaded machine: wait up to 2 s.
+    for (int i = 0; i < 200 && offset <= 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        alGetSourcei(probe, AL_SAMPLE_OFFSET, &offset);
+    }
     EXPECT_GT(offset, 0) << "the device runs again";
     alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
     EXPECT_EQ(connected, 1);
