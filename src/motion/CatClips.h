@@ -40,6 +40,30 @@ CatPose land(float p, float impact, float t);  // t not used
 // Held up by the scruff; sway is the swing of the hanging body.
 CatPose dangle(float t, float sway);
 
-// --- Actions ---
+// --- Actions on four legs (CatClipsFour.cpp) ---
+CatPose eat(float t);
+CatPose knead(float t);
+CatPose dig(float t);
+CatPose squat(float t);  // t not used
+CatPose sniff(float t);
+CatPose hiss(float t);
+// The tap lifts and reaches the right fore paw further.
+CatPose rear(float t, float tap);  // t not used
+CatPose dizzy(float t);
+CatPose wiggle(float t);
+
+// --- Seated and timed actions (CatClipsSeated.cpp) ---
+// The seated clips start from sit(t) and keep its idle motion.
+CatPose groom(float t);
+CatPose groove(float t);
+CatPose bat(float t);
+// near +1 scratches with the right hind leg, -1 with the left.
+CatPose scratch(float t, float clock, float near);
+// Timed on the clip clock; each holds its last pose once its sequence is over (roll keeps
+// rolling).
+CatPose stretch(float t, float clock);
+CatPose arch(float t, float clock);
+CatPose roll(float t, float clock);
+CatPose shake(float t, float clock);
 
 }  // namespace CatClips

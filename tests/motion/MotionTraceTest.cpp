@@ -60,7 +60,9 @@ TEST_F(MotionTrace, EveryScenarioWritesWellFormedRows) {
     ASSERT_EQ(list.status, 0);
     const std::vector<std::string> names = split(list.out, '\n');
     ASSERT_FALSE(names.empty());
-    for (const char* expected : {"stand", "sit", "loaf", "sleep", "sprawl", "gait-1", "gallop", "air", "land-1", "dangle"}) {
+    for (const char* expected : {"stand", "sit", "loaf", "sleep", "sprawl", "gait-1", "gallop", "air", "land-1", "dangle",
+                                 "eat", "knead", "dig", "squat", "sniff", "hiss", "rear", "dizzy", "wiggle", "groom",
+                                 "groove", "bat", "stretch", "scratch-right", "scratch-left", "shake", "arch", "roll"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     }
 

@@ -67,6 +67,14 @@ Scenario striding(float speed, bool stalk) {
             }};
 }
 
+// A timed clip played from clock 0 to the given clock, both ends included; its clock runs
+// with t.
+Scenario clocked(std::string name, CatClip clip, float seconds, std::function<CatPose(float t, float clock)> pose) {
+    return {std::move(name), static_cast<int>(std::lround(seconds * kFrameRate)) + 1, [clip, pose] {
+                return [clip, pose](int, float t) { return Frame{clip, 0.0f, pose(t, t)}; };
+            }};
+}
+
 // A clip whose phase grows at a fixed rate.
 Scenario phased(std::string name, CatClip clip, float rate, std::function<CatPose(float phase, float t)> pose) {
     return {std::move(name), 240, [=] {
@@ -125,6 +133,27 @@ std::vector<Scenario> scenarios() {
                            return Frame{CatClip::dangle, 0.0f, CatClips::dangle(t, sway)};
                        };
                    }});
+
+    all.push_back(timed("eat", CatClip::eat, CatClips::eat));
+    all.push_back(timed("knead", CatClip::knead, CatClips::knead));
+    all.push_back(timed("dig", CatClip::dig, CatClips::dig));
+    all.push_back(timed("squat", CatClip::squat, CatClips::squat));
+    all.push_back(timed("sniff", CatClip::sniff, CatClips::sniff));
+    all.push_back(timed("hiss", CatClip::hiss, CatClips::hiss));
+    all.push_back(timed("rear", CatClip::rear, [](float t) { return CatClips::rear(t, 0.0f); }));
+    all.push_back(timed("dizzy", CatClip::dizzy, CatClips::dizzy));
+    all.push_back(timed("wiggle", CatClip::wiggle, CatClips::wiggle));
+    all.push_back(timed("groom", CatClip::groom, CatClips::groom));
+    all.push_back(timed("groove", CatClip::groove, CatClips::groove));
+    all.push_back(timed("bat", CatClip::bat, CatClips::bat));
+    all.push_back(clocked("stretch", CatClip::stretch, 6.0f, CatClips::stretch));
+    all.push_back(clocked("scratch-right", CatClip::scratch, 3.5f,
+                          [](float t, float clock) { return CatClips::scratch(t, clock, 1.0f); }));
+    all.push_back(clocked("scratch-left", CatClip::scratch, 3.5f,
+                          [](float t, float clock) { return CatClips::scratch(t, clock, -1.0f); }));
+    all.push_back(clocked("shake", CatClip::shake, 1.2f, CatClips::shake));
+    all.push_back(clocked("arch", CatClip::arch, 1.5f, CatClips::arch));
+    all.push_back(clocked("roll", CatClip::roll, 7.0f, CatClips::roll));
     return all;
 }
 
