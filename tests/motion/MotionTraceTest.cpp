@@ -80,6 +80,13 @@ TEST_F(MotionTrace, EveryScenarioWritesWellFormedRows) {
         int tailColumns = 0;
         for (const std::string& column : header) tailColumns += column.starts_with("tail") ? 1 : 0;
         EXPECT_EQ(tailColumns, 24);
+        // The rig's columns: the solved skinning must decode to its own landmarks.
+        const auto errorColumn = std::find(header.begin(), header.end(), "roundTripError");
+        ASSERT_NE(errorColumn, header.end());
+        const std::size_t errorIndex = static_cast<std::size_t>(errorColumn - header.begin());
+        for (const char* column : {"solved.lf.y", "solved.rh.z", "solved.pelvis.x", "solved.tailTip.y"}) {
+            EXPECT_NE(std::find(header.begin(), header.end(), column), header.end()) << column;
+        }
 
         int rows = 0;
         while (std::getline(in, line)) {
@@ -94,6 +101,9 @@ TEST_F(MotionTrace, EveryScenarioWritesWellFormedRows) {
                 ASSERT_TRUE(error == std::errc() && end == cells[i].data() + cells[i].size())
                     << header[i] << " '" << cells[i] << "' row " << rows;
                 ASSERT_TRUE(std::isfinite(value)) << header[i] << " row " << rows;
+                if (i == errorIndex) {
+                    ASSERT_LT(value, 1e-4f) << "row " << rows;
+                }
             }
             ++rows;
         }

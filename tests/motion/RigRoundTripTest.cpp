@@ -8,6 +8,7 @@
 
 #include "RigRoundTrip.h"
 #include "RigTestUtil.h"
+#include "motion/CatClips.h"
 #include "motion/CatRig.h"
 #include "motion/MotionMath.h"
 
@@ -59,6 +60,47 @@ CatPose wildPose(SeededRNG& rng) {
     p.rollAxis = uniform(rng, 0.0f, 0.5f);
     p.rollRest = uniform(rng, 0.0f, 0.5f);
     return p;
+}
+
+// Every clip, at random times and phases (the same draw order on every run).
+const std::array<std::pair<const char*, std::function<CatPose(SeededRNG&)>>, 14> kClips{{
+    {"stand", [](SeededRNG& r) { return CatClips::stand(uniform(r, 0.0f, 200.0f)); }},
+    {"sit", [](SeededRNG& r) { return CatClips::sit(uniform(r, 0.0f, 200.0f)); }},
+    {"loaf", [](SeededRNG& r) { return CatClips::loaf(uniform(r, 0.0f, 200.0f)); }},
+    {"sleep", [](SeededRNG& r) { return CatClips::sleep(uniform(r, 0.0f, 200.0f)); }},
+    {"crouch", [](SeededRNG& r) { return CatClips::crouch(uniform(r, 0.0f, 1.0f), uniform(r, 0.0f, 200.0f)); }},
+    {"sprawl", [](SeededRNG& r) { return CatClips::sprawl(uniform(r, 0.0f, 200.0f)); }},
+    {"gait",
+     [](SeededRNG& r) {
+         return CatClips::gait(uniform(r, -3.0f, 3.0f), uniform(r, 0.25f, 2.2f), uniform(r, 0.0f, 200.0f),
+                               uniform(r, 0.0f, 1.0f));
+     }},
+    {"gallop",
+     [](SeededRNG& r) {
+         return CatClips::gallop(uniform(r, -3.0f, 3.0f), uniform(r, 1.5f, 3.5f), uniform(r, 0.0f, 200.0f));
+     }},
+    {"climb", [](SeededRNG& r) { return CatClips::climb(uniform(r, -3.0f, 3.0f), uniform(r, 0.0f, 200.0f)); }},
+    {"air", [](SeededRNG& r) { return CatClips::air(uniform(r, -1.0f, 1.0f), uniform(r, 0.0f, 200.0f)); }},
+    {"fall", [](SeededRNG& r) { return CatClips::fall(uniform(r, 0.0f, 200.0f)); }},
+    {"flying", [](SeededRNG& r) { return CatClips::flying(uniform(r, 0.0f, 200.0f)); }},
+    {"land",
+     [](SeededRNG& r) {
+         return CatClips::land(uniform(r, 0.0f, 1.0f), uniform(r, 0.0f, 1.0f), uniform(r, 0.0f, 200.0f));
+     }},
+    {"dangle", [](SeededRNG& r) { return CatClips::dangle(uniform(r, 0.0f, 200.0f), uniform(r, -1.0f, 1.0f)); }},
+}};
+
+TEST(RigRoundTrip, ClipPoses) {
+    SeededRNG rng(4111);
+    for (const auto& [name, clip] : kClips) {
+        for (int i = 0; i < 40; ++i) {
+            const CatPose pose = clip(rng);
+            const float yaw = uniform(rng, -4.0f, 4.0f);
+            const float lean = uniform(rng, -0.3f, 0.3f);
+            expectRoundTrip(pose, yaw, lean, kBuilds[static_cast<std::size_t>(i) % kBuilds.size()],
+                            std::string(name) + " " + std::to_string(i));
+        }
+    }
 }
 
 TEST(RigRoundTrip, WildPoses) {

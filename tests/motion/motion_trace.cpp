@@ -6,7 +6,9 @@
 //
 // Columns: scenario, frame, t, clip, phase, then every pose number in declaration order.
 // phase is the stride phase for the striding clips and the shaping argument for crouch
-// (amount), air (rise) and land (progress); 0 otherwise.
+// (amount), air (rise) and land (progress); 0 otherwise. Then the pose as the rig solves it
+// (the scenario's yaw, lean 0, the neutral build): the four feet, pelvis, chest, head centre
+// and tail tip, and roundTripError, the largest miss of the skinning decode on the frame.
 
 #include <algorithm>
 #include <charconv>
@@ -20,8 +22,10 @@
 #include <vector>
 
 #include "PoseFields.h"
+#include "RigRoundTrip.h"
 #include "motion/CatClip.h"
 #include "motion/CatClips.h"
+#include "motion/CatRig.h"
 #include "motion/MotionMath.h"
 
 namespace {
@@ -40,6 +44,7 @@ struct Scenario {
     // Frame i of the run, in order from 0; t = i / 60. Scenarios that advance a phase keep
     // it in their own state, the way the animator does.
     std::function<std::function<Frame(int frame, float t)>()> start;
+    float yaw = 0.0f;  // body yaw handed to the rig
 };
 
 // A clip driven by time alone, for 5 s.
@@ -167,9 +172,27 @@ void put(std::ostream& out, float value) {
     out.write(buffer, result.ptr - buffer);
 }
 
+// The solved columns, named "solved.*" so they never mix with the pose's own.
+template <class F>
+void visitSolvedFields(const CatSkeleton& s, float roundTripError, F&& f) {
+    const auto vec3 = [&](const std::string& name, glm::vec3 v) {
+        f("solved." + name + ".x", v.x);
+        f("solved." + name + ".y", v.y);
+        f("solved." + name + ".z", v.z);
+    };
+    const char* feet[] = {"lf", "rf", "lh", "rh"};
+    for (std::size_t i = 0; i < 4; ++i) vec3(feet[i], s.feet[i]);
+    vec3("pelvis", s.pelvis);
+    vec3("chest", s.chest);
+    vec3("headCenter", s.headCenter);
+    vec3("tailTip", s.tailTip);
+    f("roundTripError", roundTripError);
+}
+
 void writeHeader(std::ostream& out) {
     out << "scenario,frame,t,clip,phase";
     visitPoseFields(CatPose(), [&](const std::string& name, float) { out << ',' << name; });
+    visitSolvedFields(CatSkeleton(), 0.0f, [&](const std::string& name, float) { out << ',' << name; });
     out << '\n';
 }
 
@@ -182,10 +205,15 @@ void writeScenario(std::ostream& out, const Scenario& scenario) {
         put(out, t);
         out << ',' << catClipName(f.clip) << ',';
         put(out, f.phase);
-        visitPoseFields(f.pose, [&](const std::string&, float v) {
+        const auto cell = [&](const std::string&, float v) {
             out << ',';
             put(out, v);
-        });
+        };
+        visitPoseFields(f.pose, cell);
+        const CatBuild build;
+        const CatSkeleton solved = CatRig::solve(f.pose, scenario.yaw, 0.0f, build);
+        const RigRoundTrip check = rigRoundTrip(solved, build);
+        visitSolvedFields(solved, check.finite ? check.maxError : INFINITY, cell);
         out << '\n';
     }
 }
