@@ -63,7 +63,7 @@ CatPose wildPose(SeededRNG& rng) {
 }
 
 // Every clip, at random times and phases (the same draw order on every run).
-const std::array<std::pair<const char*, std::function<CatPose(SeededRNG&)>>, 14> kClips{{
+const std::array<std::pair<const char*, std::function<CatPose(SeededRNG&)>>, 31> kClips{{
     {"stand", [](SeededRNG& r) { return CatClips::stand(uniform(r, 0.0f, 200.0f)); }},
     {"sit", [](SeededRNG& r) { return CatClips::sit(uniform(r, 0.0f, 200.0f)); }},
     {"loaf", [](SeededRNG& r) { return CatClips::loaf(uniform(r, 0.0f, 200.0f)); }},
@@ -88,6 +88,26 @@ const std::array<std::pair<const char*, std::function<CatPose(SeededRNG&)>>, 14>
          return CatClips::land(uniform(r, 0.0f, 1.0f), uniform(r, 0.0f, 1.0f), uniform(r, 0.0f, 200.0f));
      }},
     {"dangle", [](SeededRNG& r) { return CatClips::dangle(uniform(r, 0.0f, 200.0f), uniform(r, -1.0f, 1.0f)); }},
+    {"eat", [](SeededRNG& r) { return CatClips::eat(uniform(r, 0.0f, 200.0f)); }},
+    {"knead", [](SeededRNG& r) { return CatClips::knead(uniform(r, 0.0f, 200.0f)); }},
+    {"dig", [](SeededRNG& r) { return CatClips::dig(uniform(r, 0.0f, 200.0f)); }},
+    {"squat", [](SeededRNG& r) { return CatClips::squat(uniform(r, 0.0f, 200.0f)); }},
+    {"sniff", [](SeededRNG& r) { return CatClips::sniff(uniform(r, 0.0f, 200.0f)); }},
+    {"hiss", [](SeededRNG& r) { return CatClips::hiss(uniform(r, 0.0f, 200.0f)); }},
+    {"rear", [](SeededRNG& r) { return CatClips::rear(uniform(r, 0.0f, 200.0f), uniform(r, 0.0f, 1.0f)); }},
+    {"dizzy", [](SeededRNG& r) { return CatClips::dizzy(uniform(r, 0.0f, 200.0f)); }},
+    {"wiggle", [](SeededRNG& r) { return CatClips::wiggle(uniform(r, 0.0f, 200.0f)); }},
+    {"groom", [](SeededRNG& r) { return CatClips::groom(uniform(r, 0.0f, 200.0f)); }},
+    {"groove", [](SeededRNG& r) { return CatClips::groove(uniform(r, 0.0f, 200.0f)); }},
+    {"bat", [](SeededRNG& r) { return CatClips::bat(uniform(r, 0.0f, 200.0f)); }},
+    {"scratch",
+     [](SeededRNG& r) {
+         return CatClips::scratch(uniform(r, 0.0f, 200.0f), uniform(r, 0.0f, 8.0f), uniform(r, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
+     }},
+    {"stretch", [](SeededRNG& r) { return CatClips::stretch(uniform(r, 0.0f, 200.0f), uniform(r, 0.0f, 8.0f)); }},
+    {"arch", [](SeededRNG& r) { return CatClips::arch(uniform(r, 0.0f, 200.0f), uniform(r, 0.0f, 8.0f)); }},
+    {"roll", [](SeededRNG& r) { return CatClips::roll(uniform(r, 0.0f, 200.0f), uniform(r, 0.0f, 8.0f)); }},
+    {"shake", [](SeededRNG& r) { return CatClips::shake(uniform(r, 0.0f, 200.0f), uniform(r, 0.0f, 8.0f)); }},
 }};
 
 TEST(RigRoundTrip, ClipPoses) {
