@@ -47,4 +47,28 @@ void BM_Masks(benchmark::State& state) {
 }
 BENCHMARK(BM_Masks);
 
+// The whole mesh as the program builds it at start-up, with the time of each phase.
+void BM_BuildCat(benchmark::State& state) {
+    CatMeshBuilder::detail::BuildPhases sum;
+    for (auto _ : state) {
+        CatMeshBuilder::detail::BuildPhases phases;
+        CatMeshData mesh = CatMeshBuilder::detail::buildCat(&phases);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+        sum.sampling += phases.sampling;
+        sum.nets += phases.nets;
+        sum.faces += phases.faces;
+        sum.bake += phases.bake;
+        sum.relax += phases.relax;
+        sum.parts += phases.parts;
+    }
+    const auto perBuild = benchmark::Counter::kAvgIterations;
+    state.counters["sampling_s"] = benchmark::Counter(sum.sampling, perBuild);
+    state.counters["nets_s"] = benchmark::Counter(sum.nets, perBuild);
+    state.counters["faces_s"] = benchmark::Counter(sum.faces, perBuild);
+    state.counters["bake_s"] = benchmark::Counter(sum.bake, perBuild);
+    state.counters["relax_s"] = benchmark::Counter(sum.relax, perBuild);
+    state.counters["parts_s"] = benchmark::Counter(sum.parts, perBuild);
+}
+BENCHMARK(BM_BuildCat)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
