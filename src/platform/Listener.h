@@ -17,6 +17,7 @@ public:
     virtual void systemWoke() {}
     virtual void activeSpaceChanged() {}   // the user switched virtual desktops
     virtual void frontAppChanged(const std::optional<FrontApp>&) {}
+    virtual void audioOutputChanged() {}   // the default sound output became another device
 };
 
 } // namespace platform

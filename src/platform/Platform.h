@@ -55,6 +55,8 @@ public:
     virtual std::optional<bool> reduceMotion() = 0;
     virtual std::optional<bool> onBattery() = 0;
     virtual AudioFacts audio() = 0;                            // latest known answer; never blocks
+    // Share of the processors' time spent busy since the previous call, 0..1; nothing reads it yet.
+    virtual std::optional<double> cpuLoad() { return std::nullopt; }
 
     // An overlay panel for screens()[screen] at a stacking level (0 = with ordinary windows,
     // higher floats above them); null when there is no such screen.

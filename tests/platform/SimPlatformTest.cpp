@@ -188,6 +188,7 @@ struct RecordingListener : Listener {
     void frontAppChanged(const std::optional<FrontApp>& app) override {
         seen.push_back("front:" + (app ? app->appId : std::string("none")));
     }
+    void audioOutputChanged() override { seen.push_back("output"); }
 };
 
 TEST(SimEvents, ListenersHearEveryEventUntilUnsubscribed) {
@@ -202,12 +203,14 @@ TEST(SimEvents, ListenersHearEveryEventUntilUnsubscribed) {
     sim.fireScreensWoke();
     sim.fireSystemWoke();
     sim.fireFrontAppChanged(FrontApp{77, "org.example.Editor"});
+    sim.fireAudioOutputChanged();
     sim.fireActiveSpaceChanged();
     sim.fireScreensChanged();
 
     EXPECT_EQ(a.seen, (std::vector<std::string>{"screens", "slept", "woke", "system", "front:org.example.Editor",
-                                                "space", "screens"}));
-    EXPECT_EQ(b.seen, (std::vector<std::string>{"screens", "slept", "woke", "system", "front:org.example.Editor"}));
+                                                "output", "space", "screens"}));
+    EXPECT_EQ(b.seen, (std::vector<std::string>{"screens", "slept", "woke", "system", "front:org.example.Editor",
+                                                "output"}));
     EXPECT_EQ(sim.frontApp()->pid, 77);
     EXPECT_EQ(sim.listenerCount(), 1u);
 }

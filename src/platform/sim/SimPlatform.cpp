@@ -74,6 +74,8 @@ void SimPlatform::fireFrontAppChanged(const std::optional<FrontApp>& app) {
     notify([&app](Listener& l) { l.frontAppChanged(app); });
 }
 
+void SimPlatform::fireAudioOutputChanged() { notify([](Listener& l) { l.audioOutputChanged(); }); }
+
 std::size_t SimPlatform::listenerCount() const { return listeners->entries.size(); }
 
 OverlayInput* SimPlatform::inputAt(Point p) const {
@@ -184,6 +186,7 @@ std::int32_t SimPlatform::ownPid() { return facts.ownPid; }
 std::optional<bool> SimPlatform::reduceMotion() { return facts.reduceMotion; }
 std::optional<bool> SimPlatform::onBattery() { return facts.onBattery; }
 AudioFacts SimPlatform::audio() { return facts.audio; }
+std::optional<double> SimPlatform::cpuLoad() { return facts.cpuLoad; }
 bool SimPlatform::seesOnlyX11Clients() { return facts.seesOnlyX11Clients; }
 
 std::unique_ptr<OverlaySurface> SimPlatform::makeOverlay(std::size_t screen, int level) {

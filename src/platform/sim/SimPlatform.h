@@ -30,6 +30,7 @@ struct SimFacts {
     std::optional<bool> reduceMotion = false;
     std::optional<bool> onBattery = false;
     AudioFacts audio{false, false, false, false};
+    std::optional<double> cpuLoad;
     std::chrono::seconds utcOffset{0};  // the local calendar's offset from UTC
     bool seesOnlyX11Clients = false;
 };
@@ -60,6 +61,7 @@ public:
     void fireSystemWoke();
     void fireActiveSpaceChanged();
     void fireFrontAppChanged(const std::optional<FrontApp>&);  // also sets facts.frontApp
+    void fireAudioOutputChanged();
     std::size_t listenerCount() const;
 
     // Pointer events on the panels. Each moves facts.pointer there (a press holds the primary
@@ -95,6 +97,7 @@ public:
     std::optional<bool> reduceMotion() override;
     std::optional<bool> onBattery() override;
     AudioFacts audio() override;
+    std::optional<double> cpuLoad() override;
     std::unique_ptr<OverlaySurface> makeOverlay(std::size_t screen, int level) override;
     std::unique_ptr<Subscription> subscribe(Listener&) override;
     bool seesOnlyX11Clients() override;
