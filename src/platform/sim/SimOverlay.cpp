@@ -1,5 +1,9 @@
 #include "platform/sim/SimOverlay.h"
 
+#include <cmath>
+
+#include <QPainter>
+
 namespace platform {
 
 SimOverlay::SimOverlay(std::shared_ptr<SimOverlayRecord> record) : record(std::move(record)) {}
@@ -35,6 +39,17 @@ void SimOverlay::commit(const LayerTable& table, const std::vector<Rect>& damage
     record->layers = table;
     record->lastDamage = damage;
     ++record->commits;
+    if (!record->paintScale) return;
+    const double scale = *record->paintScale;
+    const QSize size(static_cast<int>(std::lround(record->screenFrame.w * scale)),
+                     static_cast<int>(std::lround(record->screenFrame.h * scale)));
+    if (record->canvas.size() != size) {
+        record->canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        record->canvas.fill(Qt::transparent);
+    }
+    QPainter painter(&record->canvas);
+    record->lastPaint =
+        LayerPainter::paint(painter, table, LayerPainter::pixelRegion(damage, scale, size), scale, size);
 }
 
 void SimOverlay::setInput(OverlayInput* input) { record->input = input; }

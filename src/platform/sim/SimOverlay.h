@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <QImage>
+
+#include "platform/LayerPainter.h"
 #include "platform/OverlaySurface.h"
 
 namespace platform {
@@ -26,6 +30,12 @@ struct SimOverlayRecord {
     std::vector<Rect> lastDamage;
     int commits = 0;
     OverlayInput* input = nullptr;
+
+    // With a paint scale set, every commit paints its damage into `canvas` (panel pixels at
+    // that scale, transparent at first), as a real panel does.
+    std::optional<double> paintScale;
+    QImage canvas;
+    LayerPainter::Stats lastPaint;
 
     // Whether a pointer event at p reaches this panel's input.
     bool takesEventAt(Point p) const {
