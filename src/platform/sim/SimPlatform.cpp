@@ -6,25 +6,7 @@ namespace platform {
 
 using std::chrono::system_clock;
 
-struct SimPlatform::Listeners {
-    std::uint64_t nextId = 0;
-    std::vector<std::pair<std::uint64_t, Listener*>> entries;  // in subscription order
-};
-
 namespace {
-
-class SimSubscription : public Subscription {
-public:
-    SimSubscription(std::weak_ptr<SimPlatform::Listeners> list, std::uint64_t id) : list(std::move(list)), id(id) {}
-    ~SimSubscription() override {
-        if (auto l = list.lock())
-            std::erase_if(l->entries, [this](const auto& e) { return e.first == id; });
-    }
-
-private:
-    std::weak_ptr<SimPlatform::Listeners> list;
-    std::uint64_t id;
-};
 
 system_clock::duration fromSeconds(double s) {
     return std::chrono::duration_cast<system_clock::duration>(std::chrono::duration<double>(s));
@@ -37,7 +19,7 @@ system_clock::time_point SimPlatform::defaultWallStart() {
     return sys_days{year{2026} / March / 5} + hours{12};
 }
 
-SimPlatform::SimPlatform() : clock(startMediaTime), listeners(std::make_shared<Listeners>()) {
+SimPlatform::SimPlatform() : clock(startMediaTime) {
     wallOffset = defaultWallStart().time_since_epoch() - fromSeconds(startMediaTime);
 }
 
@@ -51,32 +33,20 @@ void SimPlatform::setNow(system_clock::time_point t) {
     wallOffset = t.time_since_epoch() - fromSeconds(clock.time());
 }
 
-template <typename F> void SimPlatform::notify(F&& f) {
-    // Walk a snapshot and skip listeners unsubscribed by an earlier one; keep the list alive
-    // in case a listener destroys this platform.
-    const std::shared_ptr<Listeners> l = listeners;
-    const auto snapshot = l->entries;
-    for (const auto& [id, listener] : snapshot) {
-        const bool still = std::any_of(l->entries.begin(), l->entries.end(),
-                                       [id = id](const auto& e) { return e.first == id; });
-        if (still) f(*listener);
-    }
-}
-
-void SimPlatform::fireScreensChanged() { notify([](Listener& l) { l.screensChanged(); }); }
-void SimPlatform::fireScreensSlept() { notify([](Listener& l) { l.screensSlept(); }); }
-void SimPlatform::fireScreensWoke() { notify([](Listener& l) { l.screensWoke(); }); }
-void SimPlatform::fireSystemWoke() { notify([](Listener& l) { l.systemWoke(); }); }
-void SimPlatform::fireActiveSpaceChanged() { notify([](Listener& l) { l.activeSpaceChanged(); }); }
+void SimPlatform::fireScreensChanged() { listeners.screensChanged(); }
+void SimPlatform::fireScreensSlept() { listeners.screensSlept(); }
+void SimPlatform::fireScreensWoke() { listeners.screensWoke(); }
+void SimPlatform::fireSystemWoke() { listeners.systemWoke(); }
+void SimPlatform::fireActiveSpaceChanged() { listeners.activeSpaceChanged(); }
 
 void SimPlatform::fireFrontAppChanged(const std::optional<FrontApp>& app) {
     facts.frontApp = app;
-    notify([&app](Listener& l) { l.frontAppChanged(app); });
+    listeners.frontAppChanged(app);
 }
 
-void SimPlatform::fireAudioOutputChanged() { notify([](Listener& l) { l.audioOutputChanged(); }); }
+void SimPlatform::fireAudioOutputChanged() { listeners.audioOutputChanged(); }
 
-std::size_t SimPlatform::listenerCount() const { return listeners->entries.size(); }
+std::size_t SimPlatform::listenerCount() const { return listeners.size(); }
 
 OverlayInput* SimPlatform::inputAt(Point p) const {
     for (const auto& r : made)
@@ -199,10 +169,6 @@ std::unique_ptr<OverlaySurface> SimPlatform::makeOverlay(std::size_t screen, int
     return std::make_unique<SimOverlay>(record);
 }
 
-std::unique_ptr<Subscription> SimPlatform::subscribe(Listener& listener) {
-    const std::uint64_t id = listeners->nextId++;
-    listeners->entries.emplace_back(id, &listener);
-    return std::make_unique<SimSubscription>(listeners, id);
-}
+std::unique_ptr<Subscription> SimPlatform::subscribe(Listener& listener) { return listeners.add(listener); }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ListenerList.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimOverlay.h"
 #include "platform/sim/SimScheduler.h"
@@ -102,15 +103,12 @@ public:
     std::unique_ptr<Subscription> subscribe(Listener&) override;
     bool seesOnlyX11Clients() override;
 
-    struct Listeners;
-
 private:
-    template <typename F> void notify(F&& f);
     OverlayInput* inputAt(Point) const;
 
     SimScheduler clock;
     std::chrono::system_clock::duration wallOffset{};  // wall clock minus media clock
-    std::shared_ptr<Listeners> listeners;
+    ListenerList listeners;
     std::vector<std::shared_ptr<SimOverlayRecord>> made;
 };
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ostream>
+
+namespace platform::X11Session {
+
+// Call from main before the QApplication exists: puts Qt on its xcb platform with one X pixel
+// per Qt pixel (the desktop layer does its own scaling). Says on `err`, in one line, that only
+// X11 windows are walkable under Wayland; without any X display says so and returns false (the
+// caller exits with status 1).
+bool prepare(std::ostream& err);
+
+// The session is Wayland (WAYLAND_DISPLAY set or XDG_SESSION_TYPE=wayland).
+bool isWayland();
+
+} // namespace platform::X11Session
