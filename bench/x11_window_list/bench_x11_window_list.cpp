@@ -20,12 +20,12 @@ struct Desktop {
 
     void ensureWindows(int count) {
         while (windows < count) {
-            X11TestDisplay::WindowSpec spec;
-            spec.x = 20 + (windows * 37) % 700;
-            spec.y = 20 + (windows * 53) % 400;
-            spec.width = 300 + (windows * 13) % 200;
-            spec.height = 200 + (windows * 7) % 150;
-            display.createWindow(spec);
+            X11TestDisplay::WindowSpec want;
+            want.x = 20 + (windows * 37) % 700;
+            want.y = 20 + (windows * 53) % 400;
+            want.width = 300 + (windows * 13) % 200;
+            want.height = 200 + (windows * 7) % 150;
+            display.createWindow(want);
             ++windows;
         }
     }

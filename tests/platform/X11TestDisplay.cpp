@@ -153,39 +153,39 @@ xcb_atom_t X11TestDisplay::atom(const std::string& name) const {
     return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-xcb_window_t X11TestDisplay::createWindow(const WindowSpec& spec) {
+xcb_window_t X11TestDisplay::createWindow(const WindowSpec& want) {
     const xcb_window_t w = xcb_generate_id(connection);
-    const std::uint32_t values[] = {0xFF8844u, spec.overrideRedirect ? 1u : 0u};
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, w, rootWindow, static_cast<std::int16_t>(spec.x),
-                      static_cast<std::int16_t>(spec.y), static_cast<std::uint16_t>(spec.width),
-                      static_cast<std::uint16_t>(spec.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+    const std::uint32_t values[] = {0xFF8844u, want.overrideRedirect ? 1u : 0u};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, w, rootWindow, static_cast<std::int16_t>(want.x),
+                      static_cast<std::int16_t>(want.y), static_cast<std::uint16_t>(want.width),
+                      static_cast<std::uint16_t>(want.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-    std::string cls = spec.instance;
+    std::string cls = want.instance;
     cls.push_back('\0');
-    cls += spec.wmClass;
+    cls += want.wmClass;
     cls.push_back('\0');
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         static_cast<std::uint32_t>(cls.size()), cls.data());
     // Ask the window manager to keep the position and size we chose.
     std::uint32_t hints[18] = {};
     hints[0] = 1 | 2 | 4 | 8;  // USPosition USSize PPosition PSize
-    hints[1] = static_cast<std::uint32_t>(spec.x);
-    hints[2] = static_cast<std::uint32_t>(spec.y);
-    hints[3] = static_cast<std::uint32_t>(spec.width);
-    hints[4] = static_cast<std::uint32_t>(spec.height);
+    hints[1] = static_cast<std::uint32_t>(want.x);
+    hints[2] = static_cast<std::uint32_t>(want.y);
+    hints[3] = static_cast<std::uint32_t>(want.width);
+    hints[4] = static_cast<std::uint32_t>(want.height);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                         hints);
-    if (spec.pid) setCardinals(w, "_NET_WM_PID", {*spec.pid});
-    if (!spec.type.empty()) {
-        const xcb_atom_t t = atom(spec.type);
+    if (want.pid) setCardinals(w, "_NET_WM_PID", {*want.pid});
+    if (!want.type.empty()) {
+        const xcb_atom_t t = atom(want.type);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &t);
     }
-    if (!spec.strutPartial.empty()) setCardinals(w, "_NET_WM_STRUT_PARTIAL", spec.strutPartial);
-    if (!spec.gtkFrameExtents.empty()) setCardinals(w, "_GTK_FRAME_EXTENTS", spec.gtkFrameExtents);
-    if (spec.map) map(w);
+    if (!want.strutPartial.empty()) setCardinals(w, "_NET_WM_STRUT_PARTIAL", want.strutPartial);
+    if (!want.gtkFrameExtents.empty()) setCardinals(w, "_GTK_FRAME_EXTENTS", want.gtkFrameExtents);
+    if (want.map) map(w);
     xcb_flush(connection);
     const bool hasManager = managerPid > 0;
-    if (spec.map && hasManager && !spec.overrideRedirect) {
+    if (want.map && hasManager && !want.overrideRedirect) {
         // Framed, shown and placed on a desktop: the window manager is done with it.
         waitFor([&] {
             return managed(w) && cardinals(w, "_NET_FRAME_EXTENTS") && cardinals(w, "_NET_WM_DESKTOP") && viewable(w);

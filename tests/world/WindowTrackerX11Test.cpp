@@ -11,8 +11,8 @@ std::vector<Rect> usable(platform::Platform& p) {
 }
 
 TEST_F(ManagedX11Test, TrackerWalksTheTopOfARealWindow) {
-    X11TestDisplay::WindowSpec spec;  // 600 x 400 at (100, 100)
-    const xcb_window_t w = display->createWindow(spec);
+    X11TestDisplay::WindowSpec want;  // 600 x 400 at (100, 100)
+    const xcb_window_t w = display->createWindow(want);
     const auto extents = display->cardinals(w, "_NET_FRAME_EXTENTS");
     ASSERT_TRUE(extents && extents->size() == 4);
     const double l = (*extents)[0], r = (*extents)[1], t = (*extents)[2];
@@ -33,7 +33,7 @@ TEST_F(ManagedX11Test, TrackerWalksTheTopOfARealWindow) {
     EXPECT_EQ(top.ref, SurfaceRef::window(w));
 
     // The application moves its window 5 px to the left.
-    const std::uint32_t position[] = {static_cast<std::uint32_t>(spec.x - 5), static_cast<std::uint32_t>(spec.y)};
+    const std::uint32_t position[] = {static_cast<std::uint32_t>(want.x - 5), static_cast<std::uint32_t>(want.y)};
     xcb_configure_window(display->conn(), w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
     xcb_flush(display->conn());
     ASSERT_TRUE(X11TestDisplay::waitFor([&] {

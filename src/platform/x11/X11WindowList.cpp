@@ -187,8 +187,8 @@ std::optional<std::vector<RawWindow>> X11WindowList::list(const PixelMapping& ma
     if (hasXRes && !needPid.empty()) {
         std::vector<xcb_res_query_client_ids_cookie_t> cookies;
         for (std::uint32_t w : needPid) {
-            const xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            cookies.push_back(xcb_res_query_client_ids(c, 1, &spec));
+            const xcb_res_client_id_spec_t client{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            cookies.push_back(xcb_res_query_client_ids(c, 1, &client));
         }
         for (std::size_t i = 0; i < needPid.size(); ++i) {
             auto r = take<xcb_res_query_client_ids_reply_t>(c, cookies[i], xcb_res_query_client_ids_reply);
