@@ -50,12 +50,12 @@ E asEnum(const Value& value, std::string_view what) {
     return *e;
 }
 
-// Enumerations whose raw values are the integers first .. first + count - 1.
+// Enumerations whose enumerators are their raw integers first .. first + count - 1.
 template <class E>
 E asIntEnum(const Value& value, std::string_view what, std::int64_t first, std::int64_t count) {
     const std::int64_t raw = asInt(value, what);
     if (raw < first || raw >= first + count) throw DecodeError(std::string(what) + ": unknown value");
-    return static_cast<E>(raw - first);
+    return static_cast<E>(raw);
 }
 
 inline double reqDouble(const Value& o, std::string_view key) { return asDouble(reqField(o, key), key); }
