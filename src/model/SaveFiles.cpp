@@ -1,0 +1,183 @@
+#include "model/SaveFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace SaveFiles {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+fs::path folderOf(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+// A synced temporary file in `folder` holding the bytes; empty on failure.
+std::optional<fs::path> temporaryWith(const fs::path& folder, std::string_view prefix, std::string_view bytes) {
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    FileDescriptor fd(::mkstemp(name.data()));
+    if (fd.get() < 0) return std::nullopt;
+    const fs::path path(name.data());
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    return path;
+}
+
+// Renames without replacing: EEXIST when the target exists.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return errno;
+}
+
+std::string numbered(const std::string& name, int n) {
+    if (n == 1) return name;
+    const auto dot = name.find(".json");
+    const std::string suffix = "-" + std::to_string(n);
+    if (dot == std::string::npos) return name + suffix;
+    return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+constexpr int maxNumbered = 1000;
+
+}  // namespace
+
+ReadResult read(const fs::path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) return {errno == ENOENT ? ReadStatus::missing : ReadStatus::unreadable, {}};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > maxFileSize) {
+        return {ReadStatus::unreadable, {}};
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {ReadStatus::unreadable, {}};
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        // The file may grow while it is read.
+        if (bytes.size() > maxFileSize) return {ReadStatus::unreadable, {}};
+    }
+    return {ReadStatus::ok, std::move(bytes)};
+}
+
+bool writeAtomically(const fs::path& target, std::string_view bytes) {
+    const fs::path folder = folderOf(target);
+    const auto temporary = temporaryWith(folder, "." + target.filename().string() + ".", bytes);
+    if (!temporary) return false;
+    if (::rename(temporary->c_str(), target.c_str()) != 0) {
+        ::unlink(temporary->c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+std::optional<fs::path> keepCopy(const fs::path& folder, const std::string& name, std::string_view bytes) {
+    const auto temporary = temporaryWith(folder, ".keep.", bytes);
+    if (!temporary) return std::nullopt;
+    for (int n = 1; n <= maxNumbered; ++n) {
+        const fs::path target = folder / numbered(name, n);
+        int error = renameNoReplace(*temporary, target);
+        if (error == EINVAL || error == ENOSYS) {
+            // The file system refuses the flag: link fails with EEXIST just the same.
+            error = ::link(temporary->c_str(), target.c_str()) == 0 ? 0 : errno;
+            if (error == 0) ::unlink(temporary->c_str());
+        }
+        if (error == 0) {
+            syncFolder(folder);
+            return target;
+        }
+        if (error != EEXIST) break;
+    }
+    ::unlink(temporary->c_str());
+    return std::nullopt;
+}
+
+std::optional<fs::path> moveAside(const fs::path& from, const std::string& name) {
+    const fs::path folder = folderOf(from);
+    for (int n = 1; n <= maxNumbered; ++n) {
+        const fs::path target = folder / numbered(name, n);
+        int error = renameNoReplace(from, target);
+        if (error == EINVAL || error == ENOSYS) {
+            if (SaveFiles::exists(target)) {
+                error = EEXIST;
+            } else {
+                error = ::rename(from.c_str(), target.c_str()) == 0 ? 0 : errno;
+            }
+        }
+        if (error == 0) {
+            syncFolder(folder);
+            return target;
+        }
+        if (error != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool exists(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void makeFolder(const fs::path& folder) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (partial == partial.root_path()) continue;
+        ::mkdir(partial.c_str(), 0700);
+    }
+}
+
+}  // namespace SaveFiles
