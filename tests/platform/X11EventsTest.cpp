@@ -65,7 +65,7 @@ TEST_F(BareX11Test, ClocksMoveForward) {
     EXPECT_GE(parts.year, 2024);
     EXPECT_TRUE(parts.hour >= 0 && parts.hour < 24);
     EXPECT_GT(desktop->ownPid(), 0);
-    EXPECT_FALSE(desktop->idleSeconds());  // the activity facts come with a later layer
+    EXPECT_TRUE(desktop->idleSeconds());  // Xvfb has the screensaver extension
     EXPECT_EQ(desktop->makeOverlay(0, 4), nullptr);
 }
 

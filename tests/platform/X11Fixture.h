@@ -17,7 +17,8 @@ protected:
         display = std::make_unique<X11TestDisplay>(X11TestDisplay::Options{Managed});
         ASSERT_EQ(display->error(), "");
         app = std::make_unique<QCoreApplication>(argc, argv);
-        desktop = platform::X11Platform::create();
+        // No system bus: the tests never reach the machine's logind.
+        desktop = platform::X11Platform::create(QString("unix:path=/nonexistent/mewbarrow-test-bus"));
         ASSERT_TRUE(desktop);
     }
 

@@ -6,26 +6,46 @@
 #include <xcb/randr.h>
 
 #include <ctime>
+#include <utility>
 #include <unistd.h>
 
+#include "platform/x11/DesktopAnimations.h"
+#include "platform/x11/PowerSupply.h"
+#include "platform/x11/PulseFacts.h"
 #include "platform/x11/QtTimers.h"
+#include "platform/x11/SleepWatch.h"
+#include "platform/x11/X11Activity.h"
 #include "platform/x11/X11Session.h"
 
 namespace platform {
 
-std::unique_ptr<X11Platform> X11Platform::create() {
+std::unique_ptr<X11Platform> X11Platform::create() { return create(std::nullopt); }
+
+std::unique_ptr<X11Platform> X11Platform::create(const std::optional<QString>& sleepBus) {
     auto xcb = XcbConnection::open();
     if (!xcb) return nullptr;
-    return std::unique_ptr<X11Platform>(new X11Platform(std::move(xcb)));
+    return std::unique_ptr<X11Platform>(new X11Platform(std::move(xcb), sleepBus));
 }
 
-X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection)
+X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection, const std::optional<QString>& sleepBus)
     : xcb(std::move(connection)), screenReader(*xcb), windows(*xcb) {
     // Event masks are per client: this selection leaves Qt's own connection untouched.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
                                XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(xcb->raw(), xcb->root(), XCB_CW_EVENT_MASK, &mask);
     currentDesktop = readCurrentDesktop();
+    activity = std::make_unique<X11Activity>(*xcb);
+    lastFront = activity->frontApp();
+    sleepWatch = std::make_unique<SleepWatch>(
+        [this] {
+            auto asleep = activity->displaysAsleep();
+            drainQueued();
+            return asleep;
+        },
+        listenerList, sleepBus);
+    pulse = std::make_unique<PulseFacts>(ownPid(), [this] { return mediaTime(); },
+                                         [this] { listenerList.audioOutputChanged(); });
+    lastCpu = ProcStat::read();
     notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(xcb->raw()), QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, &context, [this] { readEvents(); });
     xcb_flush(xcb->raw());
@@ -33,6 +53,9 @@ X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection)
 
 X11Platform::~X11Platform() {
     notifier.reset();
+    pulse.reset();
+    sleepWatch.reset();
+    activity.reset();
 }
 
 void X11Platform::readEvents() {
@@ -52,6 +75,12 @@ void X11Platform::drainQueued() {
 void X11Platform::handle(const xcb_generic_event_t* e) {
     const std::uint8_t type = e->response_type & 0x7F;
     if (type == 0) return;  // an error of an unchecked request: a window that went away
+    if (activity && activity->handle(e)) return;
+    if (activity && activity->isActiveWindowChange(e)) {
+        frontPending = true;
+        scheduleDelivery();
+        return;
+    }
     if (type == XCB_PROPERTY_NOTIFY) {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
         if (p->window != xcb->root()) return;
@@ -86,6 +115,10 @@ void X11Platform::scheduleDelivery() {
 
 void X11Platform::deliver() {
     deliveryScheduled = false;
+    if (frontPending) {
+        frontPending = false;
+        deliverFrontApp();
+    }
     if (desktopPending) {
         desktopPending = false;
         const auto desktop = readCurrentDesktop();
@@ -99,6 +132,17 @@ void X11Platform::deliver() {
         cachedLayout.reset();
         listenerList.screensChanged();
     }
+}
+
+void X11Platform::deliverFrontApp() {
+    // Focus moving between two windows of one application is no change.
+    auto front = activity->frontApp();
+    drainQueued();
+    const bool same = front.has_value() == lastFront.has_value() &&
+                      (!front || (front->pid == lastFront->pid && front->appId == lastFront->appId));
+    if (same) return;
+    lastFront = front;
+    listenerList.frontAppChanged(front);
 }
 
 std::optional<std::uint32_t> X11Platform::readCurrentDesktop() {
@@ -182,13 +226,44 @@ std::optional<RawLiveWindow> X11Platform::windowInfo(std::uint32_t id) {
     return info;
 }
 
-std::optional<double> X11Platform::idleSeconds() { return std::nullopt; }
-std::optional<std::uint32_t> X11Platform::keyDownCount() { return std::nullopt; }
-std::optional<FrontApp> X11Platform::frontApp() { return std::nullopt; }
+std::optional<double> X11Platform::idleSeconds() {
+    auto idle = activity->idleSeconds();
+    drainQueued();
+    return idle;
+}
+
+std::optional<std::uint32_t> X11Platform::keyDownCount() {
+    // Presses the server sent so far are counted first.
+    readEvents();
+    return activity->keyDownCount();
+}
+
+std::optional<FrontApp> X11Platform::frontApp() {
+    auto front = activity->frontApp();
+    drainQueued();
+    return front;
+}
+
 std::int32_t X11Platform::ownPid() { return static_cast<std::int32_t>(getpid()); }
-std::optional<bool> X11Platform::reduceMotion() { return std::nullopt; }
-std::optional<bool> X11Platform::onBattery() { return std::nullopt; }
-AudioFacts X11Platform::audio() { return {}; }
+
+std::optional<bool> X11Platform::reduceMotion() {
+    auto fromToolkit = activity->reduceMotionFromXSettings();
+    drainQueued();
+    if (fromToolkit) return fromToolkit;
+    return DesktopAnimations::reduceMotionFromGSettings().value_or(false);
+}
+
+std::optional<bool> X11Platform::onBattery() { return PowerSupply::onBattery(); }
+
+AudioFacts X11Platform::audio() { return pulse->facts(); }
+
+std::optional<double> X11Platform::cpuLoad() {
+    const auto now = ProcStat::read();
+    if (!now) return std::nullopt;
+    const auto before = std::exchange(lastCpu, now);
+    if (!before) return std::nullopt;
+    return ProcStat::load(*before, *now);
+}
 
 std::unique_ptr<OverlaySurface> X11Platform::makeOverlay(std::size_t, int) { return nullptr; }
 

@@ -10,26 +10,36 @@
 
 #include "platform/ListenerList.h"
 #include "platform/Platform.h"
+#include "platform/x11/ProcStat.h"
 #include "platform/x11/X11Screens.h"
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/XcbConnection.h"
 
 class QSocketNotifier;
+class QString;
 
 namespace platform {
+
+class PulseFacts;
+class SleepWatch;
+class X11Activity;
 
 // The real desktop: screens, pointer, windows, clocks, timers and life-cycle events of an X11
 // session. Needs a Qt application object on the main thread; its private xcb connection is
 // read through a socket notifier, so events arrive even while nothing queries the desktop.
 //
-// Left for later layers: the user's activity (idle time, key counts, front application, power,
-// audio, reduce motion all answer "cannot tell"), sleep and wake events (delivered through
-// listeners()), and overlay panels (makeOverlay answers null; panels register their windows
-// with addOwnWindow so they never appear in the window list).
+// The user's activity comes from the same connection (X11Activity), the kernel (power,
+// processor load) and the sound server (PulseFacts); sleep and wake from SleepWatch.
+//
+// Left for a later layer: overlay panels (makeOverlay answers null; panels register their
+// windows with addOwnWindow so they never appear in the window list).
 class X11Platform : public Platform {
 public:
     // null when no X server answers on $DISPLAY.
     static std::unique_ptr<X11Platform> create();
+    // sleepBus: where logind is asked about suspend; nullopt for the system bus. Tests hand in
+    // a private bus.
+    static std::unique_ptr<X11Platform> create(const std::optional<QString>& sleepBus);
     ~X11Platform() override;
 
     double mediaTime() override;
@@ -49,6 +59,7 @@ public:
     std::optional<bool> reduceMotion() override;
     std::optional<bool> onBattery() override;
     AudioFacts audio() override;
+    std::optional<double> cpuLoad() override;
     std::unique_ptr<OverlaySurface> makeOverlay(std::size_t screen, int level) override;
     std::unique_ptr<Subscription> subscribe(Listener&) override;
     bool seesOnlyX11Clients() override;
@@ -63,13 +74,14 @@ public:
     int lastWindowListRoundTrips() const { return windows.lastRoundTrips(); }
 
 private:
-    explicit X11Platform(std::unique_ptr<XcbConnection>);
+    X11Platform(std::unique_ptr<XcbConnection>, const std::optional<QString>& sleepBus);
 
     void readEvents();       // from the socket
     void drainQueued();      // events xcb read while waiting for replies
     void handle(const xcb_generic_event_t*);
     void scheduleDelivery();
     void deliver();
+    void deliverFrontApp();
     ScreenLayout layout();
     std::optional<std::uint32_t> readCurrentDesktop();
 
@@ -77,6 +89,12 @@ private:
     X11Screens screenReader;
     X11WindowList windows;
     ListenerList listenerList;
+    std::unique_ptr<X11Activity> activity;
+    std::unique_ptr<SleepWatch> sleepWatch;
+    std::unique_ptr<PulseFacts> pulse;
+    std::optional<FrontApp> lastFront;
+    std::optional<ProcStat::CpuTimes> lastCpu;
+    bool frontPending = false;
     std::unique_ptr<QSocketNotifier> notifier;
     QObject context;  // owns pending deliveries; they die with the platform
     std::optional<ScreenLayout> cachedLayout;
