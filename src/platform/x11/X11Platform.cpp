@@ -5,6 +5,7 @@
 
 #include <xcb/randr.h>
 
+#include <cmath>
 #include <ctime>
 #include <utility>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include "platform/x11/QtTimers.h"
 #include "platform/x11/SleepWatch.h"
 #include "platform/x11/X11Activity.h"
+#include "platform/x11/X11Overlay.h"
+#include "platform/x11/X11OverlayDesktop.h"
 #include "platform/x11/X11Session.h"
 
 namespace platform {
@@ -265,7 +268,17 @@ std::optional<double> X11Platform::cpuLoad() {
     return ProcStat::load(*before, *now);
 }
 
-std::unique_ptr<OverlaySurface> X11Platform::makeOverlay(std::size_t, int) { return nullptr; }
+std::unique_ptr<OverlaySurface> X11Platform::makeOverlay(std::size_t screen, int) {
+    const std::vector<ScreenInfo> all = screens();
+    if (screen >= all.size()) return nullptr;
+    if (!overlayDesktop) overlayDesktop = X11OverlayDesktop::create(*this);
+    if (!overlayDesktop) return nullptr;
+    const PixelMapping m = mapping();
+    const Rect px = X11Geometry::pixels(all[screen].frame, m);
+    const QRect rect(static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+                     static_cast<int>(std::lround(px.w)), static_cast<int>(std::lround(px.h)));
+    return std::make_unique<X11Overlay>(overlayDesktop, rect, m.scale);
+}
 
 std::unique_ptr<Subscription> X11Platform::subscribe(Listener& listener) { return listenerList.add(listener); }
 

@@ -23,6 +23,7 @@ namespace platform {
 class PulseFacts;
 class SleepWatch;
 class X11Activity;
+class X11OverlayDesktop;
 
 // The real desktop: screens, pointer, windows, clocks, timers and life-cycle events of an X11
 // session. Needs a Qt application object on the main thread; its private xcb connection is
@@ -30,9 +31,8 @@ class X11Activity;
 //
 // The user's activity comes from the same connection (X11Activity), the kernel (power,
 // processor load) and the sound server (PulseFacts); sleep and wake from SleepWatch.
-//
-// Left for a later layer: overlay panels (makeOverlay answers null; panels register their
-// windows with addOwnWindow so they never appear in the window list).
+// Overlay panels (X11Overlay) are widgets and need a QApplication; they register their
+// windows with addOwnWindow so they never appear in the window list.
 class X11Platform : public Platform {
 public:
     // null when no X server answers on $DISPLAY.
@@ -86,6 +86,7 @@ private:
     std::optional<std::uint32_t> readCurrentDesktop();
 
     std::unique_ptr<XcbConnection> xcb;
+    std::shared_ptr<X11OverlayDesktop> overlayDesktop;  // made with the first panel
     X11Screens screenReader;
     X11WindowList windows;
     ListenerList listenerList;
