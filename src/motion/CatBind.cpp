@@ -14,6 +14,6 @@ glm::vec3 spine(float s) {
     return r * r * r * p0 + 3.0f * r * r * s * p1 + 3.0f * r * s * s * p2 + s * s * s * p3;
 }
 
-glm::vec3 head(glm::vec3 p) { return (p - headDesignCenter) * 1.22f + headCenter; }
+glm::vec3 head(glm::vec3 p) { return (p - headDesignCenter) * headDesignScale + headCenter; }
 
 }  // namespace CatBind

@@ -31,6 +31,8 @@ inline constexpr glm::vec3 tailBase{-0.45f, 0.495f, 0.0f};
 
 // The centre of the head in the head's own design coordinates.
 inline constexpr glm::vec3 headDesignCenter{0.6f, 0.79f, 0.0f};
+// Head design lengths times this are model lengths.
+inline constexpr float headDesignScale = 1.22f;
 
 // Point at s (0 = pelvis, 1 = chest) of the rest spine: a cubic Bezier whose handles run
 // straight forward from the pelvis and straight back from the chest.

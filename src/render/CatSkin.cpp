@@ -1,0 +1,92 @@
+#include "render/CatSkin.h"
+
+#include "motion/CatBind.h"
+#include "motion/CatBones.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace CatSkin {
+namespace {
+
+float smoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+glm::vec3 unit(glm::vec3 v) {
+    const float d = glm::dot(v, v);
+    return d > 1e-30f ? v * (1.0f / std::sqrt(d)) : glm::vec3(0.0f);
+}
+
+int boneIndex(float b) {
+    // Compare as the shader does; a NaN index falls to bone 0 there too.
+    const float rounded = b + 0.5f;
+    if (!(rounded >= 0.0f)) return 0;
+    return std::min(static_cast<int>(std::min(rounded, 1000.0f)), BONE_COUNT - 1);
+}
+
+}  // namespace
+
+glm::vec3 rotateByQuat(glm::vec4 q, glm::vec3 v) {
+    const glm::vec3 axis(q.x, q.y, q.z);
+    return v + 2.0f * glm::cross(axis, glm::cross(axis, v) + q.w * v);
+}
+
+CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, glm::vec4 build) {
+    glm::vec3 p(vertex.posFur);
+    const glm::vec3 n(vertex.norRegion);
+    const glm::vec3 comb(vertex.combAO);
+    const int b[4] = {boneIndex(vertex.bones.x), boneIndex(vertex.bones.y), boneIndex(vertex.bones.z),
+                      boneIndex(vertex.bones.w)};
+    const float w[4] = {vertex.weights.x, vertex.weights.y, vertex.weights.z, vertex.weights.w};
+
+    float headW = 0.0f;
+    float bodyW = 0.0f;
+    float ribW = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+        if (b[k] == BONE_HEAD || b[k] == BONE_EAR_L || b[k] == BONE_EAR_R) headW += w[k];
+        if (b[k] <= BONE_CHEST) bodyW += w[k];
+        if (b[k] >= BONE_THORAX_A && b[k] <= BONE_CHEST) ribW += w[k];
+    }
+
+    if (build.x != 1.0f) {
+        const glm::vec3 joint(CatBind::headJoint.x, CatBind::headJoint.y, 0.0f);
+        p = glm::mix(p, joint + (p - joint) * build.x, headW);
+    }
+    const float flank = 1.0f - smoothstep(0.1f, 0.7f, n.y);
+    p = p + n * ((build.y - 1.0f) * 0.09f * bodyW + build.z * ribW * flank);
+
+    const glm::vec4 r0 = dual[static_cast<size_t>(2 * b[0])];
+    const glm::vec4 d0 = dual[static_cast<size_t>(2 * b[0] + 1)];
+    glm::vec4 real = r0 * w[0];
+    glm::vec4 dq = d0 * w[0];
+    for (int k = 1; k < 4; ++k) {
+        if (w[k] > 0.0f) {
+            const glm::vec4 rk = dual[static_cast<size_t>(2 * b[k])];
+            const float s = glm::dot(rk, r0) < 0.0f ? -1.0f : 1.0f;
+            real += rk * (w[k] * s);
+            dq += dual[static_cast<size_t>(2 * b[k] + 1)] * (w[k] * s);
+        }
+    }
+    const float sure = smoothstep(0.25f, 0.5f, glm::length(real));
+    real = glm::mix(r0, real, sure);
+    dq = glm::mix(d0, dq, sure);
+    const float len = std::max(0.00001f, glm::length(real));
+    real /= len;
+    dq /= len;
+
+    const glm::vec3 rv(real.x, real.y, real.z);
+    const glm::vec3 dv(dq.x, dq.y, dq.z);
+    const glm::vec3 t = 2.0f * (real.w * dv - dq.w * rv + glm::cross(rv, dv));
+    CatSkinned out;
+    out.position = rotateByQuat(real, p) + t;
+    out.normal = unit(rotateByQuat(real, n));
+    out.comb = rotateByQuat(real, comb);
+    return out;
+}
+
+}  // namespace CatSkin
