@@ -1,0 +1,201 @@
+// The shaders' skinning against CatSkin: the same rule on both sides, captured from the GPU by
+// transform feedback from a program built on the real shader preludes.
+
+#include "GlHarness.h"
+
+#include "model/Draw.h"
+#include "model/SeededRNG.h"
+#include "motion/CatBones.h"
+#include "render/CatSkin.h"
+#include "render/gpu/CatShaders.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Captured {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec3 comb;
+};
+static_assert(sizeof(Captured) == 36);
+
+const char* const kCaptureMain = R"GLSL(
+out vec3 skinnedPosition;
+out vec3 skinnedNormal;
+out vec3 skinnedComb;
+
+void main() {
+    Skinned s = skin(posFur.xyz, norRegion.xyz, combAO.xyz, bones, weights);
+    skinnedPosition = s.p;
+    skinnedNormal = s.n;
+    skinnedComb = s.c;
+    gl_Position = vec4(0.0);
+}
+)GLSL";
+
+// Skins `vertices` on the GPU with the given bones and build.
+std::vector<Captured> skinOnGpu(const std::vector<CatVertex>& vertices, std::span<const glm::vec4, 78> dual,
+                                glm::vec4 build) {
+    std::string log;
+    const std::string text = std::string(CatShaders::versionLine) + CatShaders::prelude() +
+                             CatShaders::skinningPrelude() + kCaptureMain;
+    GlProgram program = GlProgram::link(text, "", log, {"skinnedPosition", "skinnedNormal", "skinnedComb"});
+    EXPECT_TRUE(program) << log;
+    if (!program) return {};
+    CatPipelines::bindUniformBlocks(program);
+
+    UBlock u;
+    u.build = build;
+    TestBlocks blocks;
+    blocks.set(u, dual);
+
+    std::vector<std::uint32_t> indices(vertices.size());
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint32_t>(i);
+    TestMesh mesh(vertices, indices);
+
+    GLuint capture = 0;
+    glGenBuffers(1, &capture);
+    glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, capture);
+    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Captured));
+    glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, bytes, nullptr, GL_STATIC_READ);
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, capture);
+
+    // A surfaceless context has no default framebuffer; draws need a complete one even when
+    // nothing is rasterised.
+    TestTarget target(4);
+    target.begin();
+    glUseProgram(program.id());
+    glEnable(GL_RASTERIZER_DISCARD);
+    mesh.bind();
+    glBeginTransformFeedback(GL_POINTS);
+    glDrawElements(GL_POINTS, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
+    glEndTransformFeedback();
+    glBindVertexArray(0);
+    glDisable(GL_RASTERIZER_DISCARD);
+
+    std::vector<Captured> out(vertices.size());
+    glGetBufferSubData(GL_TRANSFORM_FEEDBACK_BUFFER, 0, bytes, out.data());
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+    glDeleteBuffers(1, &capture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return out;
+}
+
+float uniform(SeededRNG& rng, float a, float b) { return static_cast<float>(Draw::closed(rng, a, b)); }
+
+glm::vec3 randomUnit(SeededRNG& rng) {
+    for (;;) {
+        const glm::vec3 v(uniform(rng, -1, 1), uniform(rng, -1, 1), uniform(rng, -1, 1));
+        const float d = glm::dot(v, v);
+        if (d > 0.01f && d <= 1.0f) return v / std::sqrt(d);
+    }
+}
+
+std::array<glm::vec4, 78> randomSkeleton(SeededRNG& rng) {
+    std::array<glm::vec4, 78> dual{};
+    for (size_t b = 0; b < 39; ++b) {
+        const glm::quat q = glm::angleAxis(uniform(rng, -3.0f, 3.0f), randomUnit(rng));
+        const glm::vec3 t(uniform(rng, -0.5f, 0.5f), uniform(rng, -0.5f, 0.5f), uniform(rng, -0.5f, 0.5f));
+        const glm::quat d = glm::quat(0.0f, t.x, t.y, t.z) * q * 0.5f;
+        dual[2 * b] = glm::vec4(q.x, q.y, q.z, q.w);
+        dual[2 * b + 1] = glm::vec4(d.x, d.y, d.z, d.w);
+    }
+    return dual;
+}
+
+// Vertices with up to four distinct bones, weights falling from x to w and summing to 1;
+// some with bones of the head, the ribs and the body so that every build term takes part.
+std::vector<CatVertex> randomVertices(SeededRNG& rng, size_t count) {
+    std::vector<CatVertex> vertices(count);
+    for (CatVertex& v : vertices) {
+        v.posFur = glm::vec4(uniform(rng, -1.0f, 0.7f), uniform(rng, 0.0f, 0.7f), uniform(rng, -0.2f, 0.2f), 0.02f);
+        v.norRegion = glm::vec4(randomUnit(rng), 0.0f);
+        v.combAO = glm::vec4(randomUnit(rng) * uniform(rng, 0.5f, 1.0f), 1.0f);
+        float w[4] = {uniform(rng, 0, 1), uniform(rng, 0, 1), uniform(rng, 0, 1), uniform(rng, 0, 1)};
+        const size_t used = 1 + Draw::below(rng, 4);
+        for (size_t k = used; k < 4; ++k) w[k] = 0.0f;
+        std::sort(w, w + 4, std::greater<float>());
+        const float sum = w[0] + w[1] + w[2] + w[3];
+        v.weights = glm::vec4(w[0], w[1], w[2], w[3]) / sum;
+        for (int k = 0; k < 4; ++k) v.bones[k] = static_cast<float>(Draw::below(rng, BONE_COUNT));
+    }
+    return vertices;
+}
+
+void expectMatch(const std::vector<CatVertex>& vertices, const std::vector<Captured>& gpu,
+                 std::span<const glm::vec4, 78> dual, glm::vec4 build, float tolerance) {
+    ASSERT_EQ(gpu.size(), vertices.size());
+    float worst = 0.0f;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const CatSkinned cpu = CatSkin::skin(vertices[i], dual, build);
+        for (int c = 0; c < 3; ++c) {
+            worst = std::max(worst, std::abs(cpu.position[c] - gpu[i].position[c]));
+            worst = std::max(worst, std::abs(cpu.normal[c] - gpu[i].normal[c]));
+            worst = std::max(worst, std::abs(cpu.comb[c] - gpu[i].comb[c]));
+        }
+    }
+    EXPECT_LT(worst, tolerance);
+}
+
+}  // namespace
+
+TEST(CatSkinGpu, IdentityBonesKeepTheBindPose) {
+    REQUIRE_GL();
+    SeededRNG rng(24);
+    const auto vertices = randomVertices(rng, 200);
+    const auto dual = identityBones();
+    const glm::vec4 build(1.0f, 1.0f, 0.0f, 0.8f);
+    const auto gpu = skinOnGpu(vertices, dual, build);
+    ASSERT_EQ(gpu.size(), vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(gpu[i].position[c], vertices[i].posFur[c], 1e-6f);
+            EXPECT_NEAR(gpu[i].normal[c], vertices[i].norRegion[c], 1e-6f);
+        }
+    }
+}
+
+TEST(CatSkinGpu, CancellingBonesFollowTheFirst) {
+    REQUIRE_GL();
+    auto dual = identityBones();
+    const glm::quat q0 = glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1.0f, 0.3f)));
+    const glm::quat a = q0 * glm::quat(0.0f, 1.0f, 0.0f, 0.0f);
+    const glm::quat b = q0 * glm::normalize(glm::quat(0.05f, -1.0f, 0.0f, 0.0f));
+    const glm::vec3 t(0.1f, -0.2f, 0.05f);
+    const glm::quat d0 = glm::quat(0.0f, t.x, t.y, t.z) * q0 * 0.5f;
+    dual[8] = glm::vec4(q0.x, q0.y, q0.z, q0.w);
+    dual[9] = glm::vec4(d0.x, d0.y, d0.z, d0.w);
+    dual[12] = glm::vec4(a.x, a.y, a.z, a.w);
+    dual[14] = glm::vec4(b.x, b.y, b.z, b.w);
+    CatVertex v;
+    v.posFur = glm::vec4(0.1f, 0.3f, 0.02f, 0.0f);
+    v.norRegion = glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
+    v.bones = glm::vec4(4, 6, 7, 0);
+    v.weights = glm::vec4(0.1f, 0.45f, 0.45f, 0.0f);
+    const auto gpu = skinOnGpu({v}, dual, {1.0f, 1.0f, 0.0f, 0.0f});
+    ASSERT_EQ(gpu.size(), 1u);
+    const glm::vec3 expected = q0 * glm::vec3(0.1f, 0.3f, 0.02f) + t;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(gpu[0].position[c], expected[c], 1e-5f);
+}
+
+TEST(CatSkinGpu, RandomSkeletonsMatchTheProcessor) {
+    REQUIRE_GL();
+    SeededRNG rng(0x5eed);
+    const glm::vec4 builds[] = {{1.0f, 1.0f, 0.0f, 1.0f}, {1.42f, 1.1f, 0.01f, 0.0f}, {0.9f, 0.95f, -0.01f, 0.5f}};
+    for (const glm::vec4& build : builds) {
+        for (int round = 0; round < 4; ++round) {
+            const auto dual = randomSkeleton(rng);
+            const auto vertices = randomVertices(rng, 500);
+            expectMatch(vertices, skinOnGpu(vertices, dual, build), dual, build, 1e-4f);
+        }
+    }
+}
