@@ -5,31 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace {
 
-// EGL initialisation is per display and process-wide, and eglTerminate ends it for every
-// context on that display. Several contexts may share one display (the renderer's thread, a
-// test), so the display is terminated only when its last context goes.
-std::mutex displayMutex;
-std::map<EGLDisplay, int> displayUsers;
-
-void retainDisplay(EGLDisplay display) {
-    std::lock_guard lock(displayMutex);
-    ++displayUsers[display];
-}
-
-void releaseDisplay(EGLDisplay display) {
-    std::lock_guard lock(displayMutex);
-    auto it = displayUsers.find(display);
-    if (it == displayUsers.end()) return;
-    if (--it->second > 0) return;
-    displayUsers.erase(it);
-    eglTerminate(display);
-}
+// Displays are never terminated. A display is process-wide and shared by every context made
+// on it (the renderer's thread, portraits, tests), eglTerminate would end them all, and after
+// drawing Mesa's teardown leaves allocations behind. An initialised display costs nothing.
 
 bool hasClientExtension(const char* name) { return epoxy_has_egl_extension(EGL_NO_DISPLAY, name); }
 
@@ -67,7 +49,6 @@ EGLDisplay openDisplay(bool& needsPbuffer) {
     for (size_t i = 0; i < candidates.size(); ++i) {
         EGLint major = 0, minor = 0;
         if (eglInitialize(candidates[i], &major, &minor)) {
-            retainDisplay(candidates[i]);
             needsPbuffer = pbuffer[i];
             return candidates[i];
         }
@@ -201,7 +182,6 @@ GlContext::~GlContext() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
     if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-    releaseDisplay(display);
     // Frees this thread's EGL state, unless another context is still current on it.
     if (eglGetCurrentContext() == EGL_NO_CONTEXT) eglReleaseThread();
 }
