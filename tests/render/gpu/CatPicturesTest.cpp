@@ -3,15 +3,17 @@
 // strand pattern may differ in detail from one driver to another.
 
 #include "GlHarness.h"
+#include "Pictures.h"
 
 #include "motion/CatBind.h"
 #include "motion/CatBones.h"
+#include "motion/CatRig.h"
+#include "motion/MotionMath.h"
 #include "render/CatCamera.h"
 #include "render/CatMarkings.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 
 #include <glm/geometric.hpp>
 
@@ -130,9 +132,8 @@ QImage drawFurBall(const Coat& coat, int shells) {
 }
 
 void writePicture(const QImage& image, const std::string& name) {
-    const std::string dir = MEWBARROW_PICTURES_DIR;
-    QDir().mkpath(QString::fromStdString(dir));
-    image.save(QString::fromStdString(dir + "/" + name));
+    const QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_TRUE(Pictures::write(name, straight.width(), straight.height(), straight.constBits(), false));
 }
 
 bool covered(const QImage& image, int x, int y) { return alphaAt(image, x, y) > 0; }
@@ -327,4 +328,42 @@ TEST(ShadowShader, StrengthScalesPremultipliedBlack) {
         EXPECT_NEAR(p.a, 0.62 * 0.6 * 255.0, 3.0);
         EXPECT_EQ(p.r + p.g + p.b, 0);
     }
+}
+
+namespace {
+
+// A furred ball where the head is, posed with the face turned to the camera.
+QImage drawHeadBall(float mouth) {
+    static const Mesh ball = furBall(CatBind::headCenter, 0.16f, 1.0f, BONE_HEAD, true);
+    const CatSkeleton skeleton = CatRig::solve(CatPose(), kPi / 2.0f, 0.0f, CatBuild());
+    Coat coat;
+    coat.stripes = 1.0f;
+    coat.marking = linear(0.25f, 0.14f, 0.07f);
+    UBlock u = uniforms(coat, kSize, kPpu, skeleton.headCenter, 6);
+    u.faceA.z = mouth;
+    return drawBall(ball, u, skeleton.dual, 6);
+}
+
+}  // namespace
+
+TEST(HeadBall, FaceAndMouth) {
+    REQUIRE_GL();
+    const QImage closed = drawHeadBall(0.0f);
+    writePicture(closed, "headball.png");
+    // The mouth stays closed up to 0.01 and opens beyond.
+    EXPECT_TRUE(closed == drawHeadBall(0.01f));
+    EXPECT_FALSE(closed == drawHeadBall(1.0f));
+    // The face is turned to the camera: the pink nose (blue about as strong as green, unlike
+    // the orange coat) sits on the middle column of the canvas.
+    int count = 0;
+    double sumX = 0.0;
+    for (auto [x, y] : interior(closed, 1)) {
+        const glm::ivec4 p = pixelAt(closed, x, y);
+        if (p.b >= p.g - 10 && p.r > p.b + 40) {
+            ++count;
+            sumX += x;
+        }
+    }
+    ASSERT_GT(count, 10);
+    EXPECT_NEAR(sumX / count, kSize / 2.0, 4.0);
 }

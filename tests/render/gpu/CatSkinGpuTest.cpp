@@ -6,6 +6,9 @@
 #include "model/Draw.h"
 #include "model/SeededRNG.h"
 #include "motion/CatBones.h"
+#include "motion/CatClips.h"
+#include "motion/CatRig.h"
+#include "render/CatMeshBuilder.h"
 #include "render/CatSkin.h"
 #include "render/gpu/CatShaders.h"
 
@@ -197,5 +200,35 @@ TEST(CatSkinGpu, RandomSkeletonsMatchTheProcessor) {
             const auto vertices = randomVertices(rng, 500);
             expectMatch(vertices, skinOnGpu(vertices, dual, build), dual, build, 1e-4f);
         }
+    }
+}
+
+// Real skeletons and real vertices: clip poses solved at random yaw with a large head, a
+// girth and a breath, and vertices baked at random points of the body so that the weights
+// are the bake's.
+TEST(CatSkinGpu, SolvedPosesMatchTheProcessor) {
+    REQUIRE_GL();
+    SeededRNG rng(0xca7);
+    std::vector<CatVertex> vertices;
+    for (int i = 0; i < 400; ++i)
+        vertices.push_back(CatMeshBuilder::bakeVertex(
+            {uniform(rng, -1.1f, 0.7f), uniform(rng, 0.0f, 0.7f), uniform(rng, -0.2f, 0.2f)}));
+    const CatBuild build{1.42f, 1.0f, 1.1f};
+    const glm::vec4 shaderBuild(build.headScale, build.girth, 0.01f, 1.0f);
+    const float t = uniform(rng, 0.0f, 30.0f);
+    const float phase = uniform(rng, 0.0f, 1.0f);
+    const CatPose poses[] = {CatPose(),
+                             CatClips::stand(t),
+                             CatClips::sit(t),
+                             CatClips::loaf(t),
+                             CatClips::sleep(t),
+                             CatClips::crouch(0.6f, t),
+                             CatClips::gait(phase, 1.0f, t, 0.0f),
+                             CatClips::gallop(phase, 2.5f, t),
+                             CatClips::climb(phase, t),
+                             CatClips::air(-0.5f, t)};
+    for (const CatPose& pose : poses) {
+        const CatSkeleton skeleton = CatRig::solve(pose, uniform(rng, -3.0f, 3.0f), 0.0f, build);
+        expectMatch(vertices, skinOnGpu(vertices, skeleton.dual, shaderBuild), skeleton.dual, shaderBuild, 1e-4f);
     }
 }
