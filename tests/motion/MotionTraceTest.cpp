@@ -62,7 +62,8 @@ TEST_F(MotionTrace, EveryScenarioWritesWellFormedRows) {
     ASSERT_FALSE(names.empty());
     for (const char* expected : {"stand", "sit", "loaf", "sleep", "sprawl", "gait-1", "gallop", "air", "land-1", "dangle",
                                  "eat", "knead", "dig", "squat", "sniff", "hiss", "rear", "dizzy", "wiggle", "groom",
-                                 "groove", "bat", "stretch", "scratch-right", "scratch-left", "shake", "arch", "roll"}) {
+                                 "groove", "bat", "stretch", "scratch-right", "scratch-left", "shake", "arch", "roll",
+                                 "animator-walk", "animator-leap", "animator-petting", "animator-faces"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     }
 
@@ -84,7 +85,9 @@ TEST_F(MotionTrace, EveryScenarioWritesWellFormedRows) {
         const auto errorColumn = std::find(header.begin(), header.end(), "roundTripError");
         ASSERT_NE(errorColumn, header.end());
         const std::size_t errorIndex = static_cast<std::size_t>(errorColumn - header.begin());
-        for (const char* column : {"solved.lf.y", "solved.rh.z", "solved.pelvis.x", "solved.tailTip.y"}) {
+        for (const char* column : {"solved.lf.y", "solved.rh.z", "solved.pelvis.x", "solved.tailTip.y", "yaw", "yawFront",
+                                   "yawHind", "travelFactor", "isBusy", "blend", "footMode", "feetActive", "stepT.lf",
+                                   "stepT.rh"}) {
             EXPECT_NE(std::find(header.begin(), header.end(), column), header.end()) << column;
         }
 

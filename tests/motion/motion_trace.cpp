@@ -9,20 +9,27 @@
 // (amount), air (rise) and land (progress); 0 otherwise. Then the pose as the rig solves it
 // (the scenario's yaw, lean 0, the neutral build): the four feet, pelvis, chest, head centre
 // and tail tip, and roundTripError, the largest miss of the skinning decode on the frame.
+// Last the animator's own columns: yaw, yawFront, yawHind, travelFactor, isBusy, blend,
+// footMode (0 cycle, 1 planted, 2 free), feetActive and each planted foot's stepT. The
+// animator-... scenarios drive a CatAnimator with scripted inputs and solve with its yaw;
+// the clip scenarios write the scenario's yaw and zeros there.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "PoseFields.h"
 #include "RigRoundTrip.h"
+#include "motion/CatAnimator.h"
 #include "motion/CatClip.h"
 #include "motion/CatClips.h"
 #include "motion/CatRig.h"
@@ -32,10 +39,24 @@ namespace {
 
 constexpr float kFrameRate = 60.0f;
 
+// What the animator shows of itself on a frame.
+struct AnimatorColumns {
+    float yaw = 0.0f;
+    float yawFront = 0.0f;
+    float yawHind = 0.0f;
+    float travelFactor = 0.0f;
+    bool isBusy = false;
+    float blend = 0.0f;
+    FootMode footMode = FootMode::cycle;
+    bool feetActive = false;
+    std::array<float, 4> stepT{};
+};
+
 struct Frame {
     CatClip clip;
     float phase;
     CatPose pose;
+    std::optional<AnimatorColumns> animator = std::nullopt;
 };
 
 struct Scenario {
@@ -88,6 +109,77 @@ Scenario phased(std::string name, CatClip clip, float rate, std::function<CatPos
                     return Frame{clip, phase, pose(phase, t)};
                 };
             }};
+}
+
+// The animator (seed 7, snapped to stand facing right) run at 60 Hz on scripted inputs.
+// The script may also tell the animator of a landing.
+Scenario animated(std::string name, float seconds, std::function<CatInputs(int frame, float t, CatAnimator&)> script) {
+    return {std::move(name), static_cast<int>(std::lround(seconds * kFrameRate)), [script] {
+                CatAnimator animator(7);
+                animator.snap(CatClip::stand, 1.0f);
+                return [script, animator](int frame, float t) mutable {
+                    animator.update(1.0f / kFrameRate, script(frame, t, animator));
+                    const AnimatorState& s = animator.state();
+                    AnimatorColumns c;
+                    c.yaw = animator.yaw;
+                    c.yawFront = s.yawFront;
+                    c.yawHind = s.yawHind;
+                    c.travelFactor = animator.travelFactor();
+                    c.isBusy = animator.isBusy();
+                    c.blend = s.blend;
+                    c.footMode = s.footMode;
+                    c.feetActive = s.feetActive;
+                    for (std::size_t i = 0; i < 4; ++i) c.stepT[i] = s.feet[i].stepT;
+                    return Frame{animator.clip, s.phase, animator.pose, c};
+                };
+            }};
+}
+
+void addAnimatorScenarios(std::vector<Scenario>& all) {
+    // Stand, walk, turn round, gallop, stop, sit, sleep.
+    all.push_back(animated("animator-walk", 20.0f, [](int, float t, CatAnimator&) {
+        CatInputs in;
+        if (t >= 1.0f && t < 10.0f) {
+            in.moving = true;
+            in.speed = t < 7.0f ? 1.0f : 2.6f;
+        }
+        if (t >= 4.0f) in.facing = -1.0f;
+        if (t >= 11.0f) in.requestedClip = t < 15.0f ? CatClip::sit : CatClip::sleep;
+        return in;
+    }));
+    // Crouch, leap, drop, land.
+    all.push_back(animated("animator-leap", 5.0f, [](int, float t, CatAnimator& a) {
+        CatInputs in;
+        if (t < 1.0f) {
+            in.crouch = true;
+        } else if (t < 1.8f) {
+            in.motion = Motion::airborne;
+            in.leaping = true;
+            in.velY = 3.0f - 7.5f * (t - 1.0f);
+        } else if (t < 2.4f) {
+            in.motion = Motion::airborne;
+            in.velY = -3.0f - 5.0f * (t - 1.8f);
+        } else if (a.clip == CatClip::fall) {
+            a.noteLanding(1.0f);
+        }
+        return in;
+    }));
+    // Sitting, then stroked harder and harder.
+    all.push_back(animated("animator-petting", 8.0f, [](int, float t, CatAnimator&) {
+        CatInputs in;
+        in.requestedClip = CatClip::sit;
+        in.mood = Mood::happy;
+        in.expression = t < 2.0f ? Expression::neutral : Expression::happy;
+        in.petted = MotionMath::clamp01((t - 1.0f) / 4.0f);
+        return in;
+    }));
+    // Every face for a second each.
+    all.push_back(animated("animator-faces", 17.0f, [](int, float t, CatAnimator&) {
+        CatInputs in;
+        in.requestedClip = CatClip::stand;
+        in.expression = static_cast<Expression>(std::min(static_cast<int>(t), 16));
+        return in;
+    }));
 }
 
 std::vector<Scenario> scenarios() {
@@ -159,6 +251,7 @@ std::vector<Scenario> scenarios() {
     all.push_back(clocked("shake", CatClip::shake, 1.2f, CatClips::shake));
     all.push_back(clocked("arch", CatClip::arch, 1.5f, CatClips::arch));
     all.push_back(clocked("roll", CatClip::roll, 7.0f, CatClips::roll));
+    addAnimatorScenarios(all);
     return all;
 }
 
@@ -189,10 +282,26 @@ void visitSolvedFields(const CatSkeleton& s, float roundTripError, F&& f) {
     f("roundTripError", roundTripError);
 }
 
+template <class F>
+void visitAnimatorFields(const AnimatorColumns& c, F&& f) {
+    f("yaw", c.yaw);
+    f("yawFront", c.yawFront);
+    f("yawHind", c.yawHind);
+    f("travelFactor", c.travelFactor);
+    f("isBusy", c.isBusy ? 1.0f : 0.0f);
+    f("blend", c.blend);
+    f("footMode", static_cast<float>(static_cast<int>(c.footMode)));
+    f("feetActive", c.feetActive ? 1.0f : 0.0f);
+    const char* feet[] = {"lf", "rf", "lh", "rh"};
+    for (std::size_t i = 0; i < 4; ++i) f(std::string("stepT.") + feet[i], c.stepT[i]);
+}
+
 void writeHeader(std::ostream& out) {
     out << "scenario,frame,t,clip,phase";
-    visitPoseFields(CatPose(), [&](const std::string& name, float) { out << ',' << name; });
-    visitSolvedFields(CatSkeleton(), 0.0f, [&](const std::string& name, float) { out << ',' << name; });
+    const auto name = [&](const std::string& column, float) { out << ',' << column; };
+    visitPoseFields(CatPose(), name);
+    visitSolvedFields(CatSkeleton(), 0.0f, name);
+    visitAnimatorFields(AnimatorColumns(), name);
     out << '\n';
 }
 
@@ -211,9 +320,13 @@ void writeScenario(std::ostream& out, const Scenario& scenario) {
         };
         visitPoseFields(f.pose, cell);
         const CatBuild build;
-        const CatSkeleton solved = CatRig::solve(f.pose, scenario.yaw, 0.0f, build);
+        AnimatorColumns columns;
+        columns.yaw = scenario.yaw;
+        if (f.animator) columns = *f.animator;
+        const CatSkeleton solved = CatRig::solve(f.pose, columns.yaw, 0.0f, build);
         const RigRoundTrip check = rigRoundTrip(solved, build);
         visitSolvedFields(solved, check.finite ? check.maxError : INFINITY, cell);
+        visitAnimatorFields(columns, cell);
         out << '\n';
     }
 }
