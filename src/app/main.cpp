@@ -1,0 +1,82 @@
+#include <QApplication>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/InstanceLock.h"
+#include "app/QuitOnSignals.h"
+#include "devtools/DebugHooks.h"
+#include "model/GameStore.h"
+#include "model/SaveFiles.h"
+#include "platform/x11/X11Platform.h"
+#include "platform/x11/X11Session.h"
+#include "sound/OpenALBackend.h"
+#include "sound/Sound.h"
+#include "world/World.h"
+
+namespace {
+
+// `--profile NAME` switches the data folder to "Mewbarrow-NAME" and turns the developer
+// channel on. Anything else on the command line is ignored for now. False: refused.
+bool applyProfile(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--profile") continue;
+        if (i + 1 >= argc) {
+            std::cerr << "Mewbarrow: --profile needs a name (letters, digits, '_' or '-', at most 64).\n";
+            return false;
+        }
+        if (!GameStore::setProfile(argv[i + 1])) {
+            std::cerr << "Mewbarrow: invalid profile name; use letters, digits, '_' or '-', at most 64.\n";
+            return false;
+        }
+        DebugHooks::enabled = true;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!applyProfile(argc, argv)) return 2;
+    if (!platform::X11Session::prepare(std::cerr)) return 1;
+
+    SaveFiles::makeFolder(GameStore::dataFolder());
+    const std::unique_ptr<InstanceLock> lock = InstanceLock::take(GameStore::dataFolder());
+    if (!lock) {
+        std::cerr << "Mewbarrow is already running for " << GameStore::dataFolder().string() << ".\n";
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    // Rebuilding the overlay panels closes every window for a moment; that must not quit.
+    app.setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<platform::X11Platform> desktop = platform::X11Platform::create();
+    if (!desktop) {
+        std::cerr << "Mewbarrow: no X server answers on DISPLAY.\n";
+        return 1;
+    }
+    platform::X11Platform* clock = desktop.get();
+    Sound::install(std::make_unique<Sound>(OpenALBackend::defaultOutput, [clock] { return clock->mediaTime(); }));
+
+    {
+        GameStore store;
+        World world(store, *desktop);
+        world.start();
+        world.applySettings();
+
+        QuitOnSignals quitSignals;
+        if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [&world] { world.stop(); });
+        app.exec();
+        world.stop();
+    }
+    // The engine's clock reads the desktop: close the output before the desktop goes.
+    Sound::install(nullptr);
+    return 0;
+}

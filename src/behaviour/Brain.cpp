@@ -1,0 +1,6 @@
+#include "behaviour/Brain.h"
+
+#include "behaviour/CatActor.h"
+#include "world/World.h"
+
+void Brain::checkInterrupts(CatActor&) {}

@@ -1,0 +1,16 @@
+#pragma once
+
+class CatActor;
+class World;
+
+// Chooses what the cat does next and breaks in when something more pressing comes up. It has
+// no state of its own; it reads the world and the cat.
+class Brain {
+public:
+    explicit Brain(World& world) : world(world) {}
+
+    // Every 0.2 s of world time while the cat is on screen.
+    void checkInterrupts(CatActor& cat);
+
+    World& world;  // non-owning
+};

@@ -1,0 +1,3 @@
+#include "devtools/DebugHooks.h"
+
+bool DebugHooks::enabled = false;

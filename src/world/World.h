@@ -1,0 +1,257 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "model/DeskObject.h"
+#include "model/Food.h"
+#include "model/GameStore.h"
+#include "model/Toy.h"
+#include "model/TrustEvent.h"
+#include "platform/Geometry.h"
+#include "platform/Handles.h"
+#include "platform/OverlayInput.h"
+#include "platform/Platform.h"
+#include "world/OverlayManager.h"
+#include "world/Particles.h"
+#include "world/Sensors.h"
+#include "world/Sprite.h"
+#include "world/Toasts.h"
+#include "world/WindowTracker.h"
+
+class Brain;
+class CatActor;
+class WorldItem;
+
+// The desktop scene and its frame loop: owns the sensors, the window tracker, the overlay
+// panels, the effects, the loose items, the brain and, while the cat is on screen, its actor.
+// One per process in the program; tests make many. Main thread only.
+//
+// The fields are public: the brain, the behaviours, the cat and the developer channel read and
+// set them. Positions are global points with y up; `time` is world time (the sum of clamped tick
+// steps); media time is the desktop's monotonic clock; dates are its wall clock.
+class World : public platform::OverlayInput {
+public:
+    using WallTime = std::chrono::system_clock::time_point;
+    // What the next click on the desktop puts down.
+    using Placing = std::variant<Food, Toy, DeskObject>;
+
+    struct MouseSample {
+        double t = 0;  // media time
+        Point p;
+    };
+
+    // Makes the owned parts and takes the world's three sprite keys; starts nothing.
+    World(GameStore& store, platform::Platform& desktop);
+    // Cancels every timer and ends every subscription: no callback reaches a dead world.
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One-time wiring at launch: screens, panels, day, sound, sensors, tracker, desktop
+    // events, the frame loop at 30 ticks a second and the cat's first arrival.
+    void start();
+    // At quit: stops the frame loop and saves. A second call does nothing.
+    void stop();
+    // Re-reads the screens, restarts the frame driver, rebuilds the panels and brings back a
+    // cat or items left off screen.
+    void rebuildScreens();
+
+    // Geometry.
+    std::vector<Rect> usableScreens() const;             // visible frames, in screen order
+    double renderScale() const;                          // largest backing scale; 2 without screens
+    Rect screenFrame(Point p) const;                     // the screen holding p, else the nearest
+    double supportY(Point p, double x) const;            // highest floor or window top under x at or below p.y
+    Point confined(Point pos, double radius) const;      // kept on the screens
+    Brain& brain();                                      // made on first use
+
+    // Player actions and settings.
+    void applySettings();
+    void setHidden(std::optional<WallTime> until);
+    void syncLive();
+    void savePlacements();
+
+    // Appends this frame's sprites in drawing order: items, the cat, particles, cursor things,
+    // toasts. The render and the developer snapshot both use it.
+    void appendSceneSprites(std::vector<Sprite>& out) const;
+
+    // OverlayInput: the panels' pointer events and drops.
+    void overlayMouseDown(Point) override;
+    void overlayMouseDragged(Point) override;
+    void overlayMouseUp(Point) override;
+    void overlayRightClick(Point) override;
+    void overlayScroll(Point, double dy) override;
+    bool overlayCanDrop(Point) override;
+    bool overlayDrop(const std::vector<std::string>& paths, Point) override;
+
+    // Owned parts and the scene.
+    GameStore& store;
+    platform::Platform& desktop;
+    Sensors sensors;
+    WindowTracker tracker;
+    OverlayManager overlays;
+    Particles particles;
+    Toasts toasts;
+    std::shared_ptr<CatActor> actor;                     // while the cat is on screen
+    std::vector<std::shared_ptr<WorldItem>> items;       // insertion order; the last is topmost
+
+    // Geometry.
+    Rect bounds{0, 0, 1000, 800};                        // union of the usable areas
+    std::vector<platform::ScreenInfo> screens;           // at the last rebuild, primary first
+
+    // Pointer.
+    Point mouse;
+    double mouseSpeed = 0;                               // smoothed, points a second
+
+    // Clocks and frame driving.
+    double time = 0;
+    std::unique_ptr<platform::Timer> timer;              // for intervals above 0.04 s
+    double timerInterval = 0;                            // last scheduled; 0 = none yet
+    double lastTickStart = 0;                            // media time
+    std::unique_ptr<platform::FrameLink> displayLink;    // for 0.04 s or less
+    std::unique_ptr<platform::Timer> watchdog;           // beside the link
+    double lastTick = 0;                                 // media time of the last step
+    double secondAccumulator = 0;
+    double trackerAccumulator = 0;
+    double interruptAccumulator = 0;
+
+    std::optional<WallTime> hiddenUntil;
+    bool paused = false;                                 // the screens sleep
+
+    // Pointer input.
+    double rubAmount = 0;
+    double rubReward = 0;
+    bool pressedCat = false;
+    std::shared_ptr<WorldItem> pressedItem;
+    Point pressOrigin;
+    bool dragging = false;
+    Vec heldOffset;
+    double lastHeldX = 0;
+    std::vector<MouseSample> mouseHistory;               // at most 8, oldest first
+
+    // Visits, trust, away.
+    double returnAt = 0;
+    std::optional<double> leaveAt;
+    double companySeconds = 0;
+    double lastStroke = -100;
+    bool edgeOfPatience = false;
+    bool wasAway = false;
+    std::optional<WallTime> screensSleptAt;
+    bool onErrand = false;
+    bool bringingSomething = false;
+    double lastAttention = -100;
+    bool welcomeBack = false;
+
+    // Developer overrides.
+    std::optional<Point> debugMouse;
+    bool debugFocus = false;
+    bool debugPresent = false;
+
+    // Placing.
+    std::optional<Placing> placing;
+    std::optional<Toy> cursorToy;
+    double cursorToyUntil = 0;
+    const std::int64_t cursorKey;
+    const std::int64_t cursorStringKey;
+    const std::int64_t ghostKey;
+    int mealsThisVisit = 0;
+    bool placementsDirty = false;
+
+    // The application's callbacks.
+    std::function<void()> showPanel;
+    std::function<void()> stateChanged;
+
+    // Developer statistics and recordings.
+    std::vector<double> tickIntervals;                   // seconds between tick starts
+    double tickCost = 0;                                 // ms, exponential average
+    float longestLeg = 0;
+    std::unique_ptr<std::ofstream> recorder;
+    double recordUntil = 0;
+    std::optional<std::string> dumpFolder;
+    int dumpEvery = 1;
+    int dumpLeft = 0;
+    int dumpCount = 0;
+
+    // Media time of the world's last save of the store; the periodic save counts from it.
+    double lastSaveMedia = 0;
+
+    // The default pet scale for a first launch on screens of these frames: the tallest height
+    // over 1080, 1 when not above 1, at most 1.7.
+    static double defaultScale(const std::vector<platform::ScreenInfo>& screens);
+    // The union of the screens' usable areas; a side dock is not cut off. (0, 0, 1000, 800)
+    // without screens.
+    static Rect boundsOf(const std::vector<platform::ScreenInfo>& screens);
+    // The tick's time step from the raw media-time difference: a stall counts as 0.05 s.
+    static double clampStep(double raw) { return raw > 0.2 ? 0.05 : raw; }
+
+    static constexpr double fastInterval = 1.0 / 60.0;
+    static constexpr double normalInterval = 1.0 / 30.0;
+    static constexpr double idleInterval = 1.0 / 6.0;
+    static constexpr double batteryFloor = 0.05;
+    static constexpr double hiddenInterval = 1;
+    static constexpr double saveEvery = 30;              // media seconds between periodic saves
+    static constexpr double awayAfter = 600;             // seconds of sleep or idleness
+
+private:
+    class Events;
+
+    // Frame loop.
+    void schedule(double interval);
+    void restartFrameDriver();
+    void tick();
+    void everySecond(double seconds);
+    void render();
+    void adaptFrameRate();
+    void recordStatistics(double tickStart);
+
+    // Start-up and bookkeeping.
+    void chooseDefaultScale();
+    void rollOverDay();
+    std::string todayKey();
+    void refreshTracker();
+    void saveStore();
+    void screensSlept();
+    void screensWoke();
+
+    // Pointer: position, speed and history; then whatever is held follows it.
+    void updateMouse(double now, double dt);
+    void followPointer(Point p);
+    void updateRubbing(double dt);
+    void appendCursorThings(std::vector<Sprite>& out) const;
+    void updateMouseGate();
+
+    // Items.
+    void restoreObjects();
+    void carryItemsOnMovedWindows();
+    void stepItems(double dt);
+    void updateItems();
+    void appendItemSprites(std::vector<Sprite>& out) const;
+    void confineItemsToBounds();
+    bool anyItemInTheAir() const;
+    void shelveFindsLyingOut();
+    void putAwayCursorToyWhenDue();
+
+    // Visits and trust.
+    void catArrives();
+    void earn(TrustEvent event);
+    void recoverPatience(double seconds);
+
+    // What the running behaviour says about the cat.
+    bool catIsAsleep(const CatActor& cat) const;
+    bool catNeedsSmoothness(const CatActor& cat) const;
+
+    std::unique_ptr<Brain> brainInstance;
+    std::unique_ptr<Events> events;
+    std::unique_ptr<platform::Subscription> observers;
+    // Callbacks hold this weakly; it dies first in the destructor.
+    std::shared_ptr<World*> self;
+    bool started = false;
+    bool stopped = false;
+};

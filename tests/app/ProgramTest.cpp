@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "X11TestDisplay.h"
+#include "model/GameStore.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The built program, run as a user would run it, against the test's own X server.
+class Program {
+public:
+    Program(const std::vector<std::string>& args, const fs::path& dataHome, const std::string& display) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (entry.starts_with("DISPLAY=") || entry.starts_with("XDG_DATA_HOME=")) continue;
+            env.emplace_back(entry);
+        }
+        env.push_back("DISPLAY=" + display);
+        env.push_back("XDG_DATA_HOME=" + dataHome.string());
+        std::vector<std::string> argv{MEWBARROW_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> a, e;
+        for (auto& s : argv) a.push_back(s.data());
+        a.push_back(nullptr);
+        for (auto& s : env) e.push_back(s.data());
+        e.push_back(nullptr);
+        if (posix_spawn(&pid, a[0], nullptr, nullptr, a.data(), e.data()) != 0) pid = -1;
+    }
+
+    ~Program() {
+        if (pid > 0 && !status) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // The exit status, or none when it did not end in time (or was killed by a signal).
+    std::optional<int> waitExit(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            int raw = 0;
+            if (::waitpid(pid, &raw, WNOHANG) == pid) {
+                status = raw;
+                if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return std::nullopt;
+    }
+
+    pid_t pid = -1;
+    std::optional<int> status;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.error().empty()) << display.error();
+        char pattern[] = "/tmp/mewbarrow-program-XXXXXX";
+        home = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    X11TestDisplay display;  // 1280 x 800
+    fs::path home;
+};
+
+bool waitForFile(const fs::path& path, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (fs::exists(path)) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
+    Program program({}, home, display.display());
+    ASSERT_GT(program.pid, 0);
+    const fs::path folder = home / "Mewbarrow";
+    ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
+    std::this_thread::sleep_for(3s);  // the world has started
+
+    // A second copy for the same folder refuses to run.
+    Program second({}, home, display.display());
+    EXPECT_EQ(second.waitExit(60s), 1);
+
+    ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
+    EXPECT_EQ(program.waitExit(5s), 0);
+
+    std::ifstream in(folder / "save.json");
+    ASSERT_TRUE(in);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const auto state = GameStore::decodeLeniently(bytes.str(), GameStore::systemNow());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->settings.petScale, 1);  // an 800-point-tall screen
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(ProgramTest, ABadProfileExitsWithTwoAndCreatesNothing) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--profile", "../x"},
+                                                std::vector<std::string>{"--profile"}}) {
+        Program program(args, home, display.display());
+        ASSERT_GT(program.pid, 0);
+        EXPECT_EQ(program.waitExit(60s), 2);
+        EXPECT_TRUE(fs::is_empty(home));
+    }
+}
+
+TEST_F(ProgramTest, AProfileHasItsOwnFolder) {
+    Program program({"--profile", "test"}, home, display.display());
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(waitForFile(home / "Mewbarrow-test" / "instance.lock", 60s));
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(::kill(program.pid, SIGINT), 0);
+    EXPECT_EQ(program.waitExit(5s), 0);
+    EXPECT_TRUE(fs::exists(home / "Mewbarrow-test" / "save.json"));
+    EXPECT_FALSE(fs::exists(home / "Mewbarrow"));
+}

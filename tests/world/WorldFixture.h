@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "devtools/DebugHooks.h"
+#include "model/GameStore.h"
+#include "model/SystemRandom.h"
+#include "platform/sim/SimPlatform.h"
+#include "render/gpu/CatRenderer.h"
+#include "sound/RecordingSound.h"
+#include "world/World.h"
+
+// Counts preparations instead of making shaders.
+class CountingRenderer : public CatRenderer {
+public:
+    void prepare() override { ++prepared; }
+    int prepared = 0;
+};
+
+// A world on the simulated desktop with a store in a temporary data folder, a recording sound
+// engine, a counting renderer and a fixed system generator. Nothing touches the real home.
+class WorldFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mewbarrow-world-XXXXXX";
+        root = mkdtemp(pattern);
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* old = std::getenv(name);
+            saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        }
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("HOME", (root / "home").c_str(), 1);
+        auto recording = std::make_unique<RecordingSound>();
+        sound = recording.get();
+        soundOverride = std::make_unique<SharedSoundOverride>(std::move(recording));
+        auto counting = std::make_unique<CountingRenderer>();
+        renderer = counting.get();
+        previousRenderer = CatRenderer::install(std::move(counting));
+        debugWas = DebugHooks::enabled;
+    }
+
+    void TearDown() override {
+        world.reset();
+        store.reset();
+        CatRenderer::install(std::move(previousRenderer));
+        soundOverride.reset();
+        DebugHooks::enabled = debugWas;
+        for (const auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    Date wallNow() { return std::chrono::floor<std::chrono::microseconds>(sim.now()); }
+
+    std::filesystem::path savePath() const { return root / "data" / "save.json"; }
+
+    // The store, then the world; start() is up to the test.
+    void make() {
+        if (!store) store = std::make_unique<GameStore>(savePath(), [this] { return wallNow(); });
+        world = std::make_unique<World>(*store, sim);
+    }
+
+    void makeAndStart() {
+        make();
+        world->start();
+    }
+
+    void giveCat() {
+        if (!store) store = std::make_unique<GameStore>(savePath(), [this] { return wallNow(); });
+        store->mutate([this](GameState& s) {
+            Cat cat;
+            cat.id = Uuid::random();
+            cat.metOn = wallNow();
+            s.cat = cat;
+        });
+    }
+
+    // Runs the desktop until the cat has arrived (it first comes within 12 s).
+    void waitForCat() {
+        for (int i = 0; i < 200 && !world->actor; ++i) sim.advance(0.1);
+        ASSERT_TRUE(world->actor);
+    }
+
+    std::filesystem::path root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    SystemRandomOverride fixedRandom{0x5eed};
+    platform::SimPlatform sim;
+    RecordingSound* sound = nullptr;
+    std::unique_ptr<SharedSoundOverride> soundOverride;
+    CountingRenderer* renderer = nullptr;
+    std::unique_ptr<CatRenderer> previousRenderer;
+    bool debugWas = false;
+    std::unique_ptr<GameStore> store;
+    std::unique_ptr<World> world;
+};
