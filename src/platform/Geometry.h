@@ -19,6 +19,14 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+// A width and height in points, such as a bitmap's size before it is placed.
+struct Size {
+    double width = 0;
+    double height = 0;
+
+    bool operator==(const Size&) const = default;
+};
+
 inline Point operator+(Point p, Vec v) { return {p.x + v.dx, p.y + v.dy}; }
 inline Point operator-(Point p, Vec v) { return {p.x - v.dx, p.y - v.dy}; }
 inline Vec operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
