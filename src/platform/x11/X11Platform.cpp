@@ -1,14 +1,18 @@
 #include "platform/x11/X11Platform.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <xcb/randr.h>
 
+#include <cmath>
 #include <ctime>
 #include <unistd.h>
 
 #include "platform/x11/QtTimers.h"
+#include "platform/x11/X11Overlay.h"
+#include "platform/x11/X11OverlayDesktop.h"
 #include "platform/x11/X11Session.h"
 
 namespace platform {
@@ -190,7 +194,19 @@ std::optional<bool> X11Platform::reduceMotion() { return std::nullopt; }
 std::optional<bool> X11Platform::onBattery() { return std::nullopt; }
 AudioFacts X11Platform::audio() { return {}; }
 
-std::unique_ptr<OverlaySurface> X11Platform::makeOverlay(std::size_t, int) { return nullptr; }
+std::unique_ptr<OverlaySurface> X11Platform::makeOverlay(std::size_t screen, int) {
+    // Panels are widgets: without a QApplication there is nothing to show them with.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    const std::vector<ScreenInfo> all = screens();
+    if (screen >= all.size()) return nullptr;
+    if (!overlayDesktop) overlayDesktop = X11OverlayDesktop::create(*this);
+    if (!overlayDesktop) return nullptr;
+    const PixelMapping m = mapping();
+    const Rect px = X11Geometry::pixels(all[screen].frame, m);
+    const QRect rect(static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+                     static_cast<int>(std::lround(px.w)), static_cast<int>(std::lround(px.h)));
+    return std::make_unique<X11Overlay>(overlayDesktop, rect, m.scale);
+}
 
 std::unique_ptr<Subscription> X11Platform::subscribe(Listener& listener) { return listenerList.add(listener); }
 

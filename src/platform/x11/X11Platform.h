@@ -18,14 +18,16 @@ class QSocketNotifier;
 
 namespace platform {
 
+class X11OverlayDesktop;
+
 // The real desktop: screens, pointer, windows, clocks, timers and life-cycle events of an X11
 // session. Needs a Qt application object on the main thread; its private xcb connection is
 // read through a socket notifier, so events arrive even while nothing queries the desktop.
 //
 // Left for later layers: the user's activity (idle time, key counts, front application, power,
-// audio, reduce motion all answer "cannot tell"), sleep and wake events (delivered through
-// listeners()), and overlay panels (makeOverlay answers null; panels register their windows
-// with addOwnWindow so they never appear in the window list).
+// audio, reduce motion all answer "cannot tell") and sleep and wake events (delivered through
+// listeners()). Overlay panels (X11Overlay) are widgets and need a QApplication; they register
+// their windows with addOwnWindow so they never appear in the window list.
 class X11Platform : public Platform {
 public:
     // null when no X server answers on $DISPLAY.
@@ -74,6 +76,7 @@ private:
     std::optional<std::uint32_t> readCurrentDesktop();
 
     std::unique_ptr<XcbConnection> xcb;
+    std::shared_ptr<X11OverlayDesktop> overlayDesktop;  // made with the first panel
     X11Screens screenReader;
     X11WindowList windows;
     ListenerList listenerList;
