@@ -66,7 +66,7 @@ TEST_F(BareX11Test, ClocksMoveForward) {
     EXPECT_TRUE(parts.hour >= 0 && parts.hour < 24);
     EXPECT_GT(desktop->ownPid(), 0);
     EXPECT_TRUE(desktop->idleSeconds());  // Xvfb has the screensaver extension
-    EXPECT_EQ(desktop->makeOverlay(0, 4), nullptr);
+    EXPECT_EQ(desktop->makeOverlay(0, 4), nullptr);  // panels are widgets: no QApplication here
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Platform.h"
 
+#include <QApplication>
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -269,6 +271,8 @@ std::optional<double> X11Platform::cpuLoad() {
 }
 
 std::unique_ptr<OverlaySurface> X11Platform::makeOverlay(std::size_t screen, int) {
+    // Panels are widgets: without a QApplication there is nothing to show them with.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
     const std::vector<ScreenInfo> all = screens();
     if (screen >= all.size()) return nullptr;
     if (!overlayDesktop) overlayDesktop = X11OverlayDesktop::create(*this);
