@@ -113,8 +113,8 @@ std::optional<std::int32_t> X11Activity::pidOf(xcb_window_t window, const xcb_ge
     }
     if (!hasXRes) return std::nullopt;
     xcb_connection_t* c = xcb.raw();
-    const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    auto r = take<xcb_res_query_client_ids_reply_t>(c, xcb_res_query_client_ids(c, 1, &spec),
+    const xcb_res_client_id_spec_t client{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    auto r = take<xcb_res_query_client_ids_reply_t>(c, xcb_res_query_client_ids(c, 1, &client),
                                                     xcb_res_query_client_ids_reply);
     if (!r) return std::nullopt;
     for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem; xcb_res_client_id_value_next(&it)) {
