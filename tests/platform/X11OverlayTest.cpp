@@ -9,13 +9,10 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -52,34 +49,6 @@ struct Recorder : OverlayInput {
     bool has(const std::string& what) const { return std::find(calls.begin(), calls.end(), what) != calls.end(); }
 };
 
-// A program started for the test and ended by pid (a compositing manager).
-class Child {
-public:
-    explicit Child(std::vector<std::string> argv) {
-        const pid_t parent = getpid();
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(127);
-            std::vector<char*> args;
-            for (std::string& a : argv) args.push_back(a.data());
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-    }
-    ~Child() { stop(); }
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-
-private:
-    pid_t pid = -1;
-};
-
 struct Rgb {
     int r, g, b;
 };
@@ -107,7 +76,6 @@ protected:
         desktop.reset();
         app.reset();
         if (c) xcb_disconnect(c);
-        compositor.reset();
         display.reset();
     }
 
@@ -161,17 +129,7 @@ protected:
         X11TestDisplay::waitFor([] { return false; }, seconds);
     }
 
-    QImage screenshot() {
-        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        auto* reply = xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, 0, 0, s->width_in_pixels, s->height_in_pixels, ~0u),
-            nullptr);
-        if (!reply) return {};
-        QImage image(xcb_get_image_data(reply), s->width_in_pixels, s->height_in_pixels, QImage::Format_RGB32);
-        QImage copy = image.copy();
-        std::free(reply);
-        return copy;
-    }
+    QImage screenshot() { return display->screenshot(); }
 
     static Rgb at(const QImage& image, int x, int y) {
         const QRgb p = image.pixel(x, y);
@@ -192,18 +150,7 @@ protected:
         Pictures::write(name, shot.width(), shot.height(), shot.constBits(), false);
     }
 
-    bool compositorOwned() {
-        const xcb_atom_t cm = display->atom("_NET_WM_CM_S0");
-        auto* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, cm), nullptr);
-        const bool owned = r && r->owner != XCB_NONE;
-        std::free(r);
-        return owned;
-    }
-
-    void startCompositor() {
-        compositor = std::make_unique<Child>(std::vector<std::string>{"xcompmgr"});
-        ASSERT_TRUE(X11TestDisplay::waitFor([&] { return compositorOwned(); }, 10));
-    }
+    void startCompositor() { ASSERT_TRUE(display->startCompositor()); }
 
     static inline int argc = 1;
     static inline char arg0[] = "mewbarrow-test";
@@ -212,7 +159,6 @@ protected:
     std::unique_ptr<X11TestDisplay> display;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<X11Platform> desktop;
-    std::unique_ptr<Child> compositor;
     std::unique_ptr<OverlaySurface> surface;
     X11Overlay* panel = nullptr;
     Recorder input;
@@ -255,7 +201,7 @@ TEST_F(OverlayX11Test, ShapedWithoutACompositorNeverBlack) {
     startCompositor();
     EXPECT_TRUE(shows(300, 300, blend, 2.5));
     EXPECT_FALSE(panel->shapeMode());
-    compositor->stop();
+    display->stopCompositor();
     EXPECT_TRUE(shows(300, 300, redRgb, 2.5));
     EXPECT_TRUE(panel->shapeMode());
     EXPECT_TRUE(shows(200, 200, blueRgb, 2.5));

@@ -75,6 +75,7 @@ X11TestDisplay::X11TestDisplay(Options options) {
 
 X11TestDisplay::~X11TestDisplay() {
     if (connection) xcb_disconnect(connection);
+    end(compositorPid);
     end(managerPid);
     end(serverPid);
     if (savedDisplay)
@@ -270,6 +271,31 @@ int X11TestDisplay::run(const std::vector<std::string>& argv, const std::string&
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool X11TestDisplay::startCompositor() {
+    if (compositorPid <= 0) compositorPid = spawn({"xcompmgr"}, -1);
+    if (compositorPid <= 0) return false;
+    return waitFor([this] { return compositorRunning(); }, 10);
+}
+
+void X11TestDisplay::stopCompositor() { end(compositorPid); }
+
+bool X11TestDisplay::compositorRunning() {
+    std::unique_ptr<xcb_get_selection_owner_reply_t, Free> r{
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom("_NET_WM_CM_S0")), nullptr)};
+    return r && r->owner != XCB_NONE;
+}
+
+QImage X11TestDisplay::screenshot() {
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    std::unique_ptr<xcb_get_image_reply_t, Free> reply{xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, rootWindow, 0, 0, s->width_in_pixels, s->height_in_pixels, ~0u),
+        nullptr)};
+    if (!reply) return {};
+    // The reply owns the pixels: copy them out before it goes.
+    return QImage(xcb_get_image_data(reply.get()), s->width_in_pixels, s->height_in_pixels, QImage::Format_RGB32).copy();
 }
 
 bool X11TestDisplay::waitFor(const std::function<bool()>& predicate, double seconds) {

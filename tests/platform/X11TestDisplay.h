@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -60,6 +62,15 @@ public:
     // Mapped and shown; with a window manager also inside its frame.
     bool viewable(xcb_window_t);
 
+    // Starts xcompmgr and waits until it owns the compositing manager's selection; false when
+    // it did not. stopCompositor ends it (the destructor does too).
+    bool startCompositor();
+    void stopCompositor();
+    bool compositorRunning();
+
+    // The root window as the screen shows it, in Format_RGB32.
+    QImage screenshot();
+
     // Runs a tool (xdotool, xrandr, xrdb ...) against this display; its exit status.
     int run(const std::vector<std::string>& argv, const std::string& stdinText = "");
 
@@ -73,6 +84,7 @@ private:
     int number = -1;
     int serverPid = -1;
     int managerPid = -1;
+    int compositorPid = -1;
     std::optional<std::string> savedDisplay;
     xcb_connection_t* connection = nullptr;
     xcb_window_t rootWindow = 0;

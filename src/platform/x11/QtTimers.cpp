@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::QtTimers {
+
+struct FrameLinks::State {
+    bool held = false;
+    std::vector<QTimer*> timers;  // of the live links
+};
 
 namespace {
 
@@ -58,16 +64,26 @@ private:
 
 class QtFrameLink : public FrameLink {
 public:
-    QtFrameLink(float preferred, std::function<void()> callback)
-        : handle(periodMs(preferred), Qt::PreciseTimer, std::move(callback)) {}
+    QtFrameLink(float preferred, std::function<void()> callback, std::shared_ptr<FrameLinks::State> group)
+        : handle(periodMs(preferred), Qt::PreciseTimer, std::move(callback)), group(std::move(group)) {
+        this->group->timers.push_back(handle.timer);
+        if (this->group->held) handle.timer->stop();
+    }
+
+    ~QtFrameLink() override { std::erase(group->timers, handle.timer); }
+
+    QtFrameLink(const QtFrameLink&) = delete;
+    QtFrameLink& operator=(const QtFrameLink&) = delete;
 
     void setRange(float, float, float preferred) override {
+        // A stopped timer stays stopped when its interval changes.
         const int ms = periodMs(preferred);
         if (handle.timer->interval() != ms) handle.timer->setInterval(ms);
     }
 
 private:
     QtHandle handle;
+    std::shared_ptr<FrameLinks::State> group;
 };
 
 int millis(double seconds) {
@@ -86,8 +102,25 @@ std::unique_ptr<Timer> repeating(double interval, std::function<void()> callback
     return std::make_unique<QtTimer>(millis(interval), std::move(callback));
 }
 
-std::unique_ptr<FrameLink> frameLink(float preferred, std::function<void()> callback) {
-    return std::make_unique<QtFrameLink>(preferred, std::move(callback));
+FrameLinks::FrameLinks() : state(std::make_shared<State>()) {}
+
+FrameLinks::~FrameLinks() = default;
+
+std::unique_ptr<FrameLink> FrameLinks::make(float preferred, std::function<void()> callback) {
+    return std::make_unique<QtFrameLink>(preferred, std::move(callback), state);
 }
+
+void FrameLinks::setHeld(bool held) {
+    if (held == state->held) return;
+    state->held = held;
+    for (QTimer* timer : state->timers) {
+        if (held)
+            timer->stop();
+        else
+            timer->start();
+    }
+}
+
+bool FrameLinks::held() const { return state->held; }
 
 } // namespace platform::QtTimers

@@ -48,6 +48,8 @@ X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection, const std::o
             return asleep;
         },
         listenerList, sleepBus);
+    frameLinks.setHeld(sleepWatch->asleep());
+    linkHoldSubscription = listenerList.add(linkHold);
     pulse = std::make_unique<PulseFacts>(ownPid(), [this] { return mediaTime(); },
                                          [this] { listenerList.audioOutputChanged(); });
     lastCpu = ProcStat::read();
@@ -196,7 +198,7 @@ std::unique_ptr<Timer> X11Platform::repeating(double interval, double, std::func
 
 std::unique_ptr<FrameLink> X11Platform::frameLink(float, float, float preferred, std::function<void()> callback) {
     if (!hasMainScreen()) return nullptr;
-    return QtTimers::frameLink(preferred, std::move(callback));
+    return frameLinks.make(preferred, std::move(callback));
 }
 
 std::vector<ScreenInfo> X11Platform::screens() {

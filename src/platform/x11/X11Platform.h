@@ -11,6 +11,7 @@
 #include "platform/ListenerList.h"
 #include "platform/Platform.h"
 #include "platform/x11/ProcStat.h"
+#include "platform/x11/QtTimers.h"
 #include "platform/x11/X11Screens.h"
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/XcbConnection.h"
@@ -72,8 +73,22 @@ public:
     const XcbConnection& connection() const { return *xcb; }
     ListenerList& listeners() { return listenerList; }
     int lastWindowListRoundTrips() const { return windows.lastRoundTrips(); }
+    // Whether the frame links stand still because the screens sleep.
+    bool frameLinksHeld() const { return frameLinks.held(); }
 
 private:
+    // Holds the frame links while the screens sleep: a 30-60 Hz timer would otherwise wake the
+    // machine all night for ticks that do nothing. The world's 1 s watchdog keeps running.
+    class LinkHold : public Listener {
+    public:
+        explicit LinkHold(QtTimers::FrameLinks& links) : links(links) {}
+        void screensSlept() override { links.setHeld(true); }
+        void screensWoke() override { links.setHeld(false); }
+
+    private:
+        QtTimers::FrameLinks& links;
+    };
+
     X11Platform(std::unique_ptr<XcbConnection>, const std::optional<QString>& sleepBus);
 
     void readEvents();       // from the socket
@@ -90,6 +105,9 @@ private:
     X11Screens screenReader;
     X11WindowList windows;
     ListenerList listenerList;
+    QtTimers::FrameLinks frameLinks;
+    LinkHold linkHold{frameLinks};
+    std::unique_ptr<Subscription> linkHoldSubscription;  // first, so links stop before others hear
     std::unique_ptr<X11Activity> activity;
     std::unique_ptr<SleepWatch> sleepWatch;
     std::unique_ptr<PulseFacts> pulse;
