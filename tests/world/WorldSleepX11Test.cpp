@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "X11TestDisplay.h"
+#include "devtools/DebugHooks.h"
+#include "model/Food.h"
+#include "model/GameStore.h"
+#include "platform/x11/X11Platform.h"
+#include "platform/x11/X11Session.h"
+#include "sound/RecordingSound.h"
+#include "world/World.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A started world on the real X11 desktop of a private X server; the screen saver stands in
+// for sleeping displays (Xvfb has no DPMS). The recording sound engine hears every tick: the
+// tick lets the sound idle before anything else, paused or not.
+class WorldSleepX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mewbarrow-world-x11-XXXXXX";
+        root = mkdtemp(pattern);
+        display = std::make_unique<X11TestDisplay>();
+        ASSERT_EQ(display->error(), "");
+        ASSERT_TRUE(platform::X11Session::prepare(std::cerr));
+        app = std::make_unique<QApplication>(argc, argv);
+        // No system bus: the test never reaches the machine's logind.
+        desktop = platform::X11Platform::create(QString("unix:path=/nonexistent/mewbarrow-test-bus"));
+        ASSERT_TRUE(desktop);
+        auto recording = std::make_unique<RecordingSound>();
+        sound = recording.get();
+        soundOverride = std::make_unique<SharedSoundOverride>(std::move(recording));
+        debugWas = DebugHooks::enabled;
+        DebugHooks::enabled = true;  // the world keeps its tick intervals
+        store = std::make_unique<GameStore>(root / "save.json");
+        world = std::make_unique<World>(*store, *desktop);
+    }
+
+    void TearDown() override {
+        world.reset();
+        store.reset();
+        soundOverride.reset();
+        DebugHooks::enabled = debugWas;
+        desktop.reset();
+        app.reset();
+        display.reset();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    static void wait(double seconds) { X11TestDisplay::waitFor([] { return false; }, seconds); }
+
+    static inline int argc = 1;
+    static inline char arg0[] = "mewbarrow-test";
+    static inline char* argv[] = {arg0, nullptr};
+
+    fs::path root;
+    std::unique_ptr<X11TestDisplay> display;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<platform::X11Platform> desktop;
+    RecordingSound* sound = nullptr;
+    std::unique_ptr<SharedSoundOverride> soundOverride;
+    bool debugWas = false;
+    std::unique_ptr<GameStore> store;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(WorldSleepX11Test, OnlyTheWatchdogTicksWhileTheScreensSleep) {
+    world->start();
+    world->placing = World::Placing(Food::all().front());  // keeps the link at 60
+    ASSERT_TRUE(X11TestDisplay::waitFor([&] { return world->displayLink && world->tickIntervals.size() > 20; }));
+
+    ASSERT_EQ(display->run({"xset", "s", "activate"}), 0);
+    ASSERT_TRUE(X11TestDisplay::waitFor([&] { return world->paused; }, 5));
+    EXPECT_TRUE(fs::exists(root / "save.json"));  // the sleep saved
+    ASSERT_TRUE(world->displayLink);               // kept, standing still
+    ASSERT_TRUE(world->watchdog);
+    const std::size_t asleep = sound->idleTimes.size();
+    wait(3.2);
+    const std::size_t ticks = sound->idleTimes.size() - asleep;
+    EXPECT_GE(ticks, 2u);
+    EXPECT_LE(ticks, 4u);  // a link at 60 would have ticked about 190 times
+    for (std::size_t i = asleep + 1; i < sound->idleTimes.size(); ++i)
+        EXPECT_GT(sound->idleTimes[i] - sound->idleTimes[i - 1], 0.5);
+
+    ASSERT_EQ(display->run({"xset", "s", "reset"}), 0);
+    ASSERT_TRUE(X11TestDisplay::waitFor([&] { return !world->paused; }, 5));
+    const std::size_t awake = world->tickIntervals.size();
+    EXPECT_TRUE(X11TestDisplay::waitFor([&] { return world->tickIntervals.size() > awake + 20; }, 3));
+}
+
+} // namespace
