@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "PrivatePulse.h"
 #include "X11TestDisplay.h"
 #include "devtools/DebugHooks.h"
 #include "model/Food.h"
@@ -21,10 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A started world on the real X11 desktop of a private X server; the screen saver stands in
-// for sleeping displays (Xvfb has no DPMS). The recording sound engine hears every tick: the
-// tick lets the sound idle before anything else, paused or not.
-class WorldSleepX11Test : public ::testing::Test {
+// A world on the real X11 desktop of a private X server, with a recording sound engine.
+class WorldX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/mewbarrow-world-x11-XXXXXX";
@@ -33,14 +32,18 @@ protected:
         ASSERT_EQ(display->error(), "");
         ASSERT_TRUE(platform::X11Session::prepare(std::cerr));
         app = std::make_unique<QApplication>(argc, argv);
-        // No system bus: the test never reaches the machine's logind.
-        desktop = platform::X11Platform::create(QString("unix:path=/nonexistent/mewbarrow-test-bus"));
-        ASSERT_TRUE(desktop);
         auto recording = std::make_unique<RecordingSound>();
         sound = recording.get();
         soundOverride = std::make_unique<SharedSoundOverride>(std::move(recording));
         debugWas = DebugHooks::enabled;
         DebugHooks::enabled = true;  // the world keeps its tick intervals
+    }
+
+    // The desktop reads PULSE_SERVER as it is made.
+    void makeWorld() {
+        // No system bus: the test never reaches the machine's logind.
+        desktop = platform::X11Platform::create(QString("unix:path=/nonexistent/mewbarrow-test-bus"));
+        ASSERT_TRUE(desktop);
         store = std::make_unique<GameStore>(root / "save.json");
         world = std::make_unique<World>(*store, *desktop);
     }
@@ -74,7 +77,10 @@ protected:
     std::unique_ptr<World> world;
 };
 
-TEST_F(WorldSleepX11Test, OnlyTheWatchdogTicksWhileTheScreensSleep) {
+// The screen saver stands in for sleeping displays (Xvfb has no DPMS). The recording sound
+// engine hears every tick: the tick lets the sound idle before anything else, paused or not.
+TEST_F(WorldX11Test, OnlyTheWatchdogTicksWhileTheScreensSleep) {
+    ASSERT_NO_FATAL_FAILURE(makeWorld());
     world->start();
     world->placing = World::Placing(Food::all().front());  // keeps the link at 60
     ASSERT_TRUE(X11TestDisplay::waitFor([&] { return world->displayLink && world->tickIntervals.size() > 20; }));
@@ -96,6 +102,25 @@ TEST_F(WorldSleepX11Test, OnlyTheWatchdogTicksWhileTheScreensSleep) {
     ASSERT_TRUE(X11TestDisplay::waitFor([&] { return !world->paused; }, 5));
     const std::size_t awake = world->tickIntervals.size();
     EXPECT_TRUE(X11TestDisplay::waitFor([&] { return world->tickIntervals.size() > awake + 20; }, 3));
+}
+
+TEST_F(WorldX11Test, AChangedDefaultOutputReachesTheSoundEngine) {
+    PrivatePulse server;
+    ASSERT_TRUE(server.start());
+    ASSERT_NO_FATAL_FAILURE(makeWorld());
+    world->start();
+    // Connected, and the first answer (which only records the output) is in.
+    ASSERT_TRUE(X11TestDisplay::waitFor([&] { return desktop->audio().outputRunning.has_value(); }, 8));
+    wait(0.5);
+    EXPECT_EQ(sound->configurationChanges, 0);
+
+    ASSERT_EQ(PrivatePulse::run({"pactl", "set-default-sink", "two"}), 0);
+    EXPECT_TRUE(X11TestDisplay::waitFor([&] { return sound->configurationChanges > 0; }, 8));
+    wait(0.5);
+    EXPECT_EQ(sound->configurationChanges, 1);
+    world->stop();
+    world.reset();
+    desktop.reset();  // off the server before it ends
 }
 
 } // namespace
