@@ -4,3 +4,5 @@
 #include "world/World.h"
 
 void Brain::checkInterrupts(CatActor&) {}
+
+void Brain::nap(CatActor&, double) {}

@@ -11,6 +11,8 @@ public:
 
     // Every 0.2 s of world time while the cat is on screen.
     void checkInterrupts(CatActor& cat);
+    // Sends the cat to sleep for the seconds, where it sleeps best.
+    void nap(CatActor& cat, double seconds);
 
     World& world;  // non-owning
 };

@@ -7,6 +7,7 @@
 #include "behaviour/Brain.h"
 #include "behaviour/CatActor.h"
 #include "devtools/DebugHooks.h"
+#include "model/Clamp01.h"
 #include "model/Draw.h"
 #include "model/Mind.h"
 #include "model/SystemRandom.h"
@@ -490,33 +491,7 @@ void World::overlayScroll(Point, double) {}
 bool World::overlayCanDrop(Point) { return false; }
 bool World::overlayDrop(const std::vector<std::string>&, Point) { return false; }
 
-// ---- player actions and items ----------------------------------------------------------------
-
-void World::applySettings() {}
-
-void World::setHidden(std::optional<WallTime> until) { hiddenUntil = until; }
-
-void World::syncLive() {}
-
-void World::savePlacements() {}
-
-void World::restoreObjects() {}
-
-void World::carryItemsOnMovedWindows() {}
-
-void World::stepItems(double) {}
-
-void World::updateItems() {}
-
-void World::appendItemSprites(std::vector<Sprite>&) const {}
-
-void World::confineItemsToBounds() {}
-
-bool World::anyItemInTheAir() const { return false; }
-
-void World::shelveFindsLyingOut() {}
-
-void World::putAwayCursorToyWhenDue() {}
+// Player actions are in WorldActions.cpp, the loose items in WorldItems.cpp.
 
 // ---- visits and trust ------------------------------------------------------------------------
 
@@ -533,9 +508,34 @@ void World::catArrives() {
 
 void World::earn(TrustEvent) {}
 
+Date World::wallDate() { return std::chrono::floor<std::chrono::microseconds>(desktop.now()); }
+
+void World::gaveAttention(double amount) {
+    lastAttention = time;
+    if (!store.state().cat) return;
+    store.mutate([amount](GameState& s) {
+        Mind mind = s.cat->mind.value_or(Mind());
+        mind.loneliness = clamp01(mind.loneliness - amount);
+        mind.annoyance = clamp01(mind.annoyance - amount);
+        mind.unansweredBids = 0;
+        s.cat->mind = mind;
+    });
+}
+
+void World::noteFirst(std::string_view key, std::string_view text) {
+    if (store.state().firsts.contains(std::string(key))) return;
+    const Date now = wallDate();
+    store.mutate([&](GameState& s) {
+        s.firsts.insert(std::string(key));
+        s.note(text, now);
+    });
+}
+
 void World::recoverPatience(double) {}
 
 bool World::catIsAsleep(const CatActor&) const { return false; }
+
+bool World::catIsArrivingOrLeaving(const CatActor&) const { return false; }
 
 bool World::catNeedsSmoothness(const CatActor& cat) const {
     return cat.motion != CatActor::Motion::grounded;

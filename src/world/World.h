@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "model/GameStore.h"
 #include "model/Toy.h"
 #include "model/TrustEvent.h"
+#include "model/Uuid.h"
 #include "platform/Geometry.h"
 #include "platform/Handles.h"
 #include "platform/OverlayInput.h"
 #include "platform/Platform.h"
+#include "world/ItemWorld.h"
 #include "world/OverlayManager.h"
 #include "world/Particles.h"
 #include "world/Sensors.h"
@@ -37,7 +40,7 @@ class WorldItem;
 // The fields are public: the brain, the behaviours, the cat and the developer channel read and
 // set them. Positions are global points with y up; `time` is world time (the sum of clamped tick
 // steps); media time is the desktop's monotonic clock; dates are its wall clock.
-class World : public platform::OverlayInput {
+class World : public platform::OverlayInput, public ItemWorld {
 public:
     using WallTime = std::chrono::system_clock::time_point;
     // What the next click on the desktop puts down.
@@ -69,14 +72,40 @@ public:
     double renderScale() const;                          // largest backing scale; 2 without screens
     Rect screenFrame(Point p) const;                     // the screen holding p, else the nearest
     double supportY(Point p, double x) const;            // highest floor or window top under x at or below p.y
-    Point confined(Point pos, double radius) const;      // kept on the screens
+    Point confined(Point pos, double radius) const override;  // kept on the screens
     Brain& brain();                                      // made on first use
+    // The desk objects among the items, in list order.
+    std::vector<std::shared_ptr<WorldItem>> objects() const;
 
-    // Player actions and settings.
+    // Player actions and settings. Without a point, food lands ahead of the cat, a toy flies
+    // from the cat's head (or the middle of the screens) and a desk object drops in somewhere
+    // along the first screen.
     void applySettings();
+    bool escape();                                       // whether something was cancelled
+    void call();
+    void suggestNap();
+    void putOut(const Food& food, std::optional<Point> at = std::nullopt);
+    void tossToy(const Toy& toy, std::optional<Point> at = std::nullopt);
+    void place(const DeskObject& object, std::optional<Point> at = std::nullopt);
+    void beginPlacing(const Placing& what);
+    void putAway(std::shared_ptr<WorldItem> item);
+    void putAway(const Uuid& placed);                    // the desk object of that placement
+    void putAwayAllObjects();
     void setHidden(std::optional<WallTime> until);
+    // Publishes the live state, only when it differs from what the views already have.
     void syncLive();
     void savePlacements();
+
+    // Trust and journal.
+    // The user paid the cat attention: loneliness and annoyance fall by the amount.
+    void gaveAttention(double amount);
+    // Writes the journal line only the first time the key is seen.
+    void noteFirst(std::string_view key, std::string_view text);
+
+    // p moved into the area shrunk by the margin on every side.
+    static Point clampInto(Point p, const Rect& area, double margin);
+    // The catalogue name of what is being placed.
+    static std::string placingName(const Placing& what);
 
     // Appends this frame's sprites in drawing order: items, the cat, particles, cursor things,
     // toasts. The render and the developer snapshot both use it.
@@ -198,6 +227,9 @@ public:
     static constexpr double hiddenInterval = 1;
     static constexpr double saveEvery = 30;              // media seconds between periodic saves
     static constexpr double awayAfter = 600;             // seconds of sleep or idleness
+    static constexpr double cursorToySeconds = 120;      // world time a cursor toy stays out
+    static constexpr double toyUntouchedSeconds = 180;   // world time before a loose toy goes
+    static constexpr std::size_t looseToyLimit = 6;
 
 private:
     class Events;
@@ -227,7 +259,18 @@ private:
     void appendCursorThings(std::vector<Sprite>& out) const;
     void updateMouseGate();
 
+    // ItemWorld
+    const std::vector<platform::ScreenInfo>& itemScreens() const override { return screens; }
+    const std::vector<::Platform>& itemPlatforms() const override { return tracker.platforms(); }
+    Rect itemBounds() const override { return bounds; }
+    Particles& itemParticles() override { return particles; }
+
     // Items.
+    std::shared_ptr<WorldItem> makeToy(const Toy& toy, Point at, Vec velocity);
+    std::shared_ptr<WorldItem> makeObject(const DeskObject& object, const Uuid& placement, Point at);
+    double objectRadius(const DeskObject& object) const;
+    void startCursorToy(const Toy& toy);
+    void removeGoneItems();
     void restoreObjects();
     void carryItemsOnMovedWindows();
     void stepItems(double dt);
@@ -239,12 +282,14 @@ private:
     void putAwayCursorToyWhenDue();
 
     // Visits and trust.
+    Date wallDate();
     void catArrives();
     void earn(TrustEvent event);
     void recoverPatience(double seconds);
 
     // What the running behaviour says about the cat.
     bool catIsAsleep(const CatActor& cat) const;
+    bool catIsArrivingOrLeaving(const CatActor& cat) const;
     bool catNeedsSmoothness(const CatActor& cat) const;
 
     std::unique_ptr<Brain> brainInstance;
