@@ -3,6 +3,8 @@
 #include "behaviour/CatActor.h"
 #include "world/World.h"
 
+void Brain::choose(CatActor&) {}
+
 void Brain::checkInterrupts(CatActor&) {}
 
 void Brain::nap(CatActor&, double) {}

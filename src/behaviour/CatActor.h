@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,7 +11,12 @@
 #include "model/Cat.h"
 #include "model/Expression.h"
 #include "model/Uuid.h"
+#include "motion/CatAnimator.h"
+#include "motion/CatSkeleton.h"
+#include "motion/Motion.h"
 #include "platform/Geometry.h"
+#include "platform/ImageRef.h"
+#include "world/Platform.h"
 #include "world/Sprite.h"
 #include "world/SurfaceRef.h"
 
@@ -18,56 +24,145 @@ class Behavior;
 class World;
 class WorldItem;
 
-// The cat on the desktop during one visit. This is a stand-in that stands where it is put and
-// shows an emoji cat; it already has the fields, keys and queries that the rest of the world
-// reads, so the animated cat can take its place without changing its callers.
+// The cat on the desktop during one visit: where it is and what holds it up, the behaviour it
+// runs and the ones it plans, its own clock and cooldowns, what it carries, and its animator.
+// The world makes one when the cat arrives and drops it when the cat leaves.
+//
+// Units: global points with y up, points per second, seconds of the actor's own clock `time`
+// unless a name says otherwise (world time is `World::time`, media time the desktop's monotonic
+// clock). `pos` is the ground point under the middle of the body.
+//
+// Lifetimes: the world holds the actor, the actor holds its behaviours, and a behaviour may
+// replace itself or end the visit from inside its own step. Whoever calls into an object that
+// such a call may release keeps a local strong reference for the length of the call.
 class CatActor {
 public:
-    enum class Motion { grounded, airborne, held, clinging };
+    using Motion = ::Motion;  // grounded, airborne, held, clinging: the animator's own enumeration
+
+    enum class WalkResult { ok, blocked, ledge };
+
+    struct PendingJump {
+        Point target;
+        double timer = 0;  // seconds of crouch left
+    };
 
     // Base size in points of each life stage before the DNA's size factor and the pet scale.
     static double baseSize(LifeStage stage);
+    // How far above itself the cat can jump, by life stage, whatever its size.
+    static double jumpReach(LifeStage stage);
 
+    // A new cat standing at `at`, its animator snapped to standing facing right.
     CatActor(const Uuid& id, World& world, Point at);
+    ~CatActor();
+    CatActor(const CatActor&) = delete;
+    CatActor& operator=(const CatActor&) = delete;
 
-    Uuid id;                       // of the Cat record this actor shows
-    World& world;                  // non-owning
-    Point pos;                     // ground point
-    Vec vel;
+    Uuid id;                                   // of the Cat record this actor shows
+    World* world;                              // non-owning: the world outlives its actor
+    Point pos;                                 // ground point
+    Vec vel;                                   // while airborne
     Motion motion = Motion::grounded;
-    SurfaceRef surface = SurfaceRef::ground();
-    std::shared_ptr<Behavior> behavior;               // the running behaviour; none here
-    std::map<std::string, double> cooldowns;          // not-before times on `time`
-    double time = 0;                                  // the actor's own clock
-    std::shared_ptr<WorldItem> carrying;
-    double tolerance = 0;
-    double facing = 1;                                // +1 right, -1 left
-    double leanTarget = 0;
+    SurfaceRef surface = SurfaceRef::ground(); // while grounded
+    std::optional<Rect> lastSurfaceFrame;      // of the ridden window at the last live look
+    double lastLiveCheck = 0;                  // media time of that look
+    double rideTime = 0;                       // at most 3
+    double rideReversals = 0;                  // recent sharp changes of direction
+    double rideDir = 0;                        // +1, -1, or 0 before the first move of a ride
+    bool rideCounted = false;                  // the journal has heard of this ride
+    bool isRiding = false;
+    std::shared_ptr<Behavior> behavior;        // the running behaviour
+    std::map<std::string, double, std::less<>> cooldowns;  // not-before times on `time`
+    double time;                               // the actor's clock
+    std::shared_ptr<WorldItem> carrying;       // in the mouth
+    double tolerance = 0;                      // patience for handling, kept by the world
+    double facing = 1;                         // +1 right, -1 left
+    double leanTarget = 0;                     // sideways lean; 0 whenever a behaviour ends
     std::optional<Expression> exprOverride;
     double exprUntil = 0;
-    bool fellOff = false;
+    std::optional<PendingJump> pendingJump;
+    bool moved = false;                        // moved, or was told to, this tick
+    double catPace = 0;                        // eased walking speed, points a second
+    CatAnimator anim;
+    std::optional<CatSkeleton> skeleton;       // the last solved one
+    float groundSpeed = 0;                     // body units a second, measured and smoothed
+    double lastX;                              // x at the previous speed measurement
+    bool fellOff = false;                      // airborne by falling rather than leaping
+    double catCanvas = 0;
+    std::uint64_t catSlotSeen = 0;
+    Point catFrameOrigin;
+    double catFrameSize = 0;
+    float mouseQuietTime = 0;
     float pettedEase = 0;
     std::int64_t petKey;
     std::int64_t carryKey;
     std::int64_t collarKey;
     std::int64_t charmKey;
+    ImageRef image;
+    double lastRender = -10;
+    double topHeight = 0.8;                    // head top above the ground point, body units
+    std::deque<std::shared_ptr<Behavior>> plan;
 
-    // The game state's cat, or a stand-in teen with the default DNA when there is none.
-    Cat cat() const;
-    // Points: the life stage's base size x the DNA's size factor x the pet scale, read from the
-    // store each time so that a change shows at once.
-    double size() const;
-    // The top of the head; without a solved skeleton, 0.8 sizes above the ground point.
-    Point head() const;
-    // The body for clicks, drops, strokes and the mouse gate.
-    Rect hitRect() const;
-
+    // One tick: the clock, the ground speed, the behaviour (or the brain's choice), a pending
+    // jump, the physics and a carried item pinned to the mouth.
     void update(double dt);
-    void run(std::shared_ptr<Behavior> behavior);
+
+    // Ends the running behaviour, installs `next` and begins it.
+    void run(std::shared_ptr<Behavior> next);
+    // Ends and clears the running behaviour; the lean goes back to 0.
     void stopBehavior();
+
+    // The game state's cat, or a stand-in teen with the default DNA when there is none. A
+    // reference into the store: never keep it across a call that changes the store.
+    const Cat& cat() const;
+    // Points: the life stage's base size x the DNA's size factor x the pet scale, read from
+    // the store each time so that a change shows at once.
+    double size() const;
+
+    // Screen points of the body; without a solved skeleton, estimates from `topHeight`.
+    Point head() const;
+    Point mouthPoint() const;
+    Point center() const;
+    Rect hitRect() const;
+    // Where the ground point hangs relative to the pointer while the cat dangles by its scruff.
+    Vec scruffOffset(double facing) const;
+
+    // Motion commands for behaviours. Speeds are for an adult of 108 pt and scale with size.
+    WalkResult walk(double direction, double speed, double dt, bool stepOffLedge);
+    void jump(Point target);
+    bool approach(Point target, double speed, double dt, double reach);
+    double paceTowardsEdge(double want, double dt);
+
+    // True while the running behaviour is sleep, or sleeping on a desk object.
+    bool isAsleep() const;
+    // True while the cat is in the air, held, clinging, walking, about to jump or riding, or
+    // while its animator is still busy: the frame loop then runs at its fastest.
+    bool needsSmoothness() const;
+    // True when the cooldown of `key` has run out (a key never set counts as run out).
+    bool cooldownOver(std::string_view key) const;
+
     // The emoji cat at 64 pt, one size square, standing on the ground point.
     void appendSprites(std::vector<Sprite>& out) const;
 
-    static constexpr double topHeight = 0.8;  // head top above the ground point, body units
     static constexpr double z = 20;
+    static constexpr double gravity = 1900;
+
+private:
+    void measureGroundSpeed(double dt);
+    void stepBehavior(double dt);
+    void launch(Point target);
+
+    // Physics, once a tick after the behaviour.
+    void integrate(double dt);
+    void bounceOffEdges();
+    void land(const Platform& p);
+    void followSurface(double dt);
+    void followWindow(std::uint32_t id, double dt);
+    void fall(bool surprised);
+    void startFalling(Vec velocity);
+    // Some tracker platform of the window holds the cat within the window-end tolerance.
+    bool windowStillHolds(std::uint32_t id) const;
+    double endTolerance() const;
+    void thud();
+
+    Cat substitute;  // answers cat() while the game state has none
 };

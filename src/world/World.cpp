@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "behaviour/Behavior.h"
 #include "behaviour/Brain.h"
 #include "behaviour/CatActor.h"
 #include "devtools/DebugHooks.h"
@@ -533,10 +534,12 @@ void World::noteFirst(std::string_view key, std::string_view text) {
 
 void World::recoverPatience(double) {}
 
-bool World::catIsAsleep(const CatActor&) const { return false; }
+bool World::catIsAsleep(const CatActor& cat) const { return cat.isAsleep(); }
 
-bool World::catIsArrivingOrLeaving(const CatActor&) const { return false; }
-
-bool World::catNeedsSmoothness(const CatActor& cat) const {
-    return cat.motion != CatActor::Motion::grounded;
+bool World::catIsArrivingOrLeaving(const CatActor& cat) const {
+    if (!cat.behavior) return false;
+    const Behavior::Kind kind = cat.behavior->kind();
+    return kind == Behavior::Kind::arrive || kind == Behavior::Kind::leave;
 }
+
+bool World::catNeedsSmoothness(const CatActor& cat) const { return cat.needsSmoothness(); }

@@ -45,6 +45,8 @@ TEST_F(WorldPacing, CatAwayAndNothingAliveIdlesOnTheTimer) {
 TEST_F(WorldPacing, AnAirborneCatRunsTheLinkAtSixty) {
     makeAndStart();
     waitForCat();
+    // Dropped from the top of the screens, it is in the air for most of a second.
+    world->actor->pos.y = world->bounds.maxY();
     world->actor->motion = CatActor::Motion::airborne;
     sim.advance(0.5);
     EXPECT_DOUBLE_EQ(world->timerInterval, 1.0 / 60.0);
@@ -53,6 +55,7 @@ TEST_F(WorldPacing, AnAirborneCatRunsTheLinkAtSixty) {
     EXPECT_TRUE(world->watchdog);
 
     // A grounded cat with nothing going on ticks at 30.
+    world->actor->pos.y = 0;
     world->actor->motion = CatActor::Motion::grounded;
     sim.advance(0.5);
     EXPECT_DOUBLE_EQ(world->timerInterval, 1.0 / 30.0);
