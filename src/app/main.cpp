@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Rebuilding the overlay panels closes every window for a moment; that must not quit.
     app.setQuitOnLastWindowClosed(false);
+    // Caught from here on: a signal during start-up waits in the pipe until the event loop runs,
+    // and then quits with a save like any other.
+    QuitOnSignals quitSignals;
+    if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
 
     std::unique_ptr<platform::X11Platform> desktop = platform::X11Platform::create();
     if (!desktop) {
@@ -70,8 +74,6 @@ int main(int argc, char** argv) {
         world.start();
         world.applySettings();
 
-        QuitOnSignals quitSignals;
-        if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
         QObject::connect(&app, &QCoreApplication::aboutToQuit, [&world] { world.stop(); });
         app.exec();
         world.stop();
