@@ -112,8 +112,10 @@ TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
     Program second({}, home, display.display());
     EXPECT_EQ(second.waitExit(60s), 1);
 
+    // A quit signal ends the program cleanly; the limit is generous because a sanitized build on a
+    // loaded machine can take seconds to unwind, and this checks the outcome, not the speed.
     ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
-    EXPECT_EQ(program.waitExit(5s), 0);
+    EXPECT_EQ(program.waitExit(30s), 0);
 
     std::ifstream in(folder / "save.json");
     ASSERT_TRUE(in);
@@ -141,7 +143,7 @@ TEST_F(ProgramTest, AProfileHasItsOwnFolder) {
     ASSERT_TRUE(waitForFile(home / "Mewbarrow-test" / "instance.lock", 60s));
     std::this_thread::sleep_for(2s);
     ASSERT_EQ(::kill(program.pid, SIGINT), 0);
-    EXPECT_EQ(program.waitExit(5s), 0);
+    EXPECT_EQ(program.waitExit(30s), 0);
     EXPECT_TRUE(fs::exists(home / "Mewbarrow-test" / "save.json"));
     EXPECT_FALSE(fs::exists(home / "Mewbarrow"));
 }
