@@ -1,6 +1,7 @@
 #include "app/QuitOnSignals.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -23,13 +24,6 @@ extern "C" void onSignal(int) {
 
 bool QuitOnSignals::install() {
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    notifier = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
-        char buffer[64];
-        while (::read(pipeEnds[0], buffer, sizeof buffer) > 0) {
-        }
-        QCoreApplication::quit();
-    });
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -39,12 +33,24 @@ bool QuitOnSignals::install() {
     return true;
 }
 
+std::unique_ptr<QSocketNotifier> QuitOnSignals::listen() {
+    if (pipeEnds[0] < 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char buffer[64];
+        while (::read(pipeEnds[0], buffer, sizeof buffer) > 0) {
+        }
+        // Queued: quit() does nothing unless the event loop is already running.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    return notifier;
+}
+
 QuitOnSignals::~QuitOnSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
-    notifier.reset();
     for (int& end : pipeEnds) {
         if (end >= 0) ::close(end);
         end = -1;

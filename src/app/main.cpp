@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     if (!applyProfile(argc, argv)) return 2;
     if (!platform::X11Session::prepare(std::cerr)) return 1;
 
+    // From here a quit signal waits for the event loop: a Ctrl+C during start-up still saves.
+    QuitOnSignals quitSignals;
+    if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
+
     SaveFiles::makeFolder(GameStore::dataFolder());
     const std::unique_ptr<InstanceLock> lock = InstanceLock::take(GameStore::dataFolder());
     if (!lock) {
@@ -55,10 +59,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Rebuilding the overlay panels closes every window for a moment; that must not quit.
     app.setQuitOnLastWindowClosed(false);
-    // Caught from here on: a signal during start-up waits in the pipe until the event loop runs,
-    // and then quits with a save like any other.
-    QuitOnSignals quitSignals;
-    if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
+    const std::unique_ptr<QSocketNotifier> quitNotifier = quitSignals.listen();
 
     std::unique_ptr<platform::X11Platform> desktop = platform::X11Platform::create();
     if (!desktop) {

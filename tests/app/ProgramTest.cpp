@@ -127,6 +127,17 @@ TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+TEST_F(ProgramTest, ASignalDuringStartUpStillSaves) {
+    Program program({}, home, display.display());
+    ASSERT_GT(program.pid, 0);
+    const fs::path folder = home / "Mewbarrow";
+    // The lock is taken early in the start-up, before the desktop and the world are made.
+    ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
+    ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
+    EXPECT_EQ(program.waitExit(60s), 0);
+    EXPECT_TRUE(fs::exists(folder / "save.json"));
+}
+
 TEST_F(ProgramTest, ABadProfileExitsWithTwoAndCreatesNothing) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--profile", "../x"},
                                                 std::vector<std::string>{"--profile"}}) {
