@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include "X11TestDisplay.h"
 #include "model/GameStore.h"
 
@@ -99,6 +101,34 @@ bool waitForFile(const fs::path& path, std::chrono::seconds limit) {
     return false;
 }
 
+// Whether some top-level window is shown: the program's overlay panel, made as the world starts
+// (the test server has no other clients that map windows).
+bool aPanelIsShown(const X11TestDisplay& display) {
+    xcb_connection_t* c = display.conn();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, display.root()), nullptr);
+    if (!tree) return false;
+    bool shown = false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+    }
+    std::free(tree);
+    return shown;
+}
+
+// Waits until the program has started its world, however slowly a loaded machine runs it.
+bool waitForPanel(const X11TestDisplay& display, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (aPanelIsShown(display)) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 } // namespace
 
 TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
@@ -106,7 +136,8 @@ TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
     ASSERT_GT(program.pid, 0);
     const fs::path folder = home / "Mewbarrow";
     ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
-    std::this_thread::sleep_for(3s);  // the world has started
+    ASSERT_TRUE(waitForPanel(display, 60s));
+    std::this_thread::sleep_for(1s);  // the world has started
 
     // A second copy for the same folder refuses to run.
     Program second({}, home, display.display());
@@ -152,7 +183,8 @@ TEST_F(ProgramTest, AProfileHasItsOwnFolder) {
     Program program({"--profile", "test"}, home, display.display());
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(waitForFile(home / "Mewbarrow-test" / "instance.lock", 60s));
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(waitForPanel(display, 60s));
+    std::this_thread::sleep_for(1s);
     ASSERT_EQ(::kill(program.pid, SIGINT), 0);
     EXPECT_EQ(program.waitExit(30s), 0);
     EXPECT_TRUE(fs::exists(home / "Mewbarrow-test" / "save.json"));
