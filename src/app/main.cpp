@@ -14,6 +14,7 @@
 #include "model/SaveFiles.h"
 #include "platform/x11/X11Platform.h"
 #include "platform/x11/X11Session.h"
+#include "render/gpu/CatRenderer.h"
 #include "sound/OpenALBackend.h"
 #include "sound/Sound.h"
 #include "world/World.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         app.exec();
         world.stop();
     }
+    // The renderer's thread must be joined before static destruction.
+    CatRenderer::shared().shutdown();
     // The engine's clock reads the desktop: close the output before the desktop goes.
     Sound::install(nullptr);
     return 0;

@@ -4,12 +4,14 @@
 
 #include <epoxy/gl.h>
 
-std::optional<CatPipelines> CatPipelines::build(std::string& log) {
+std::optional<CatPipelines> CatPipelines::build(std::string& log, const SourceEdit& edit) {
     CatPipelines pipelines;
     for (const CatPipelineState& state : kCatPipelineStates) {
+        std::string vertex = CatShaders::vertexSource(state.program);
+        std::string fragment = CatShaders::fragmentSource(state.program);
+        if (edit) edit(state.program, vertex, fragment);
         std::string text;
-        GlProgram program = GlProgram::link(CatShaders::vertexSource(state.program),
-                                            CatShaders::fragmentSource(state.program), text);
+        GlProgram program = GlProgram::link(vertex, fragment, text);
         if (!program) {
             log = std::string(CatShaders::name(state.program)) + " " + text;
             return std::nullopt;

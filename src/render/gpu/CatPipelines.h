@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,9 +33,12 @@ inline constexpr std::array<CatPipelineState, 5> kCatPipelineStates{{
 // Draw targets are RGBA8 without sRGB encoding: the shaders write encoded values.
 class CatPipelines {
 public:
+    // Changes a program's vertex and fragment texts before they are compiled.
+    using SourceEdit = std::function<void(CatProgram, std::string& vertex, std::string& fragment)>;
+
     // Compiles and links the programs in table order. The first failure gives none, with `log`
     // holding the program's name and the driver's text.
-    static std::optional<CatPipelines> build(std::string& log);
+    static std::optional<CatPipelines> build(std::string& log, const SourceEdit& edit = {});
 
     const GlProgram& program(CatProgram program) const { return programs_[static_cast<std::size_t>(program)]; }
 

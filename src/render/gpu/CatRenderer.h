@@ -1,11 +1,20 @@
 #pragma once
 
-#include <memory>
+#include "motion/CatSkeleton.h"
+#include "platform/ImageRef.h"
+#include "render/gpu/CatDrawRequest.h"
+#include "render/gpu/CatRenderTargets.h"
 
-// The one renderer of the cat's image. For now it only has to be safe to prepare: it draws
-// nothing, so the world starts with or without a GPU.
+#include <memory>
+#include <optional>
+
+// The one renderer of the cat's image, reached through shared(). This base draws nothing, so
+// the world starts and runs with or without a GPU; GpuCatRenderer draws with OpenGL on a thread
+// of its own.
 class CatRenderer {
 public:
+    using Targets = std::shared_ptr<CatRenderTargets>;
+
     virtual ~CatRenderer() = default;
 
     // The shared renderer, made on first use.
@@ -14,6 +23,28 @@ public:
     // the default was never made). Tests install their own.
     static std::unique_ptr<CatRenderer> install(std::unique_ptr<CatRenderer> renderer);
 
-    // Makes the shaders and the cat's mesh once. Cheap and safe without a GPU; never fails.
+    // Makes the shaders and the cat's mesh once; later calls do nothing. Never fails: without a
+    // GPU, or when the shaders fail, nothing is drawn.
     virtual void prepare() {}
+    virtual bool isReady() const { return false; }
+
+    // The largest canvas side any image may have (0 without a GPU).
+    virtual int maxCanvas() const { return 0; }
+
+    // New targets for a canvas of `size` pixels, or none (no GPU, size out of 1...maxCanvas(),
+    // or the driver refuses).
+    virtual Targets makeTargets(int /*size*/) { return nullptr; }
+    // The same from a cache of at most 10 sizes.
+    virtual Targets targetsFor(int /*size*/) { return nullptr; }
+
+    // Draws one image into `targets` (made for the request's size) and reads it back as a
+    // premultiplied bitmap, top row first; waits for the result. Without a skeleton the request's
+    // pose is solved. None when anything fails.
+    virtual ImageRef renderNow(const CatDrawRequest& /*request*/, const std::optional<CatSkeleton>& /*skeleton*/,
+                               const Targets& /*targets*/) {
+        return nullptr;
+    }
+
+    // Lets go of the GPU for good: the program calls it once the world has stopped.
+    virtual void shutdown() {}
 };

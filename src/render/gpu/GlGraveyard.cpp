@@ -1,0 +1,36 @@
+#include "render/gpu/GlGraveyard.h"
+
+#include <epoxy/gl.h>
+
+void GlGraveyard::buryRenderbuffer(std::uint32_t name) {
+    std::lock_guard lock(mutex_);
+    if (name) renderbuffers_.push_back(name);
+}
+
+void GlGraveyard::buryTexture(std::uint32_t name) {
+    std::lock_guard lock(mutex_);
+    if (name) textures_.push_back(name);
+}
+
+void GlGraveyard::buryFramebuffer(std::uint32_t name) {
+    std::lock_guard lock(mutex_);
+    if (name) framebuffers_.push_back(name);
+}
+
+void GlGraveyard::deleteAll() {
+    std::vector<std::uint32_t> renderbuffers, textures, framebuffers;
+    {
+        std::lock_guard lock(mutex_);
+        renderbuffers.swap(renderbuffers_);
+        textures.swap(textures_);
+        framebuffers.swap(framebuffers_);
+    }
+    if (!framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(framebuffers.size()), framebuffers.data());
+    if (!renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+    if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+}
+
+bool GlGraveyard::empty() {
+    std::lock_guard lock(mutex_);
+    return renderbuffers_.empty() && textures_.empty() && framebuffers_.empty();
+}

@@ -1,0 +1,327 @@
+#include "render/gpu/GpuCatRenderer.h"
+
+#include "motion/CatRig.h"
+#include "render/CatMeshBuilder.h"
+#include "render/gpu/GlGraveyard.h"
+#include "render/gpu/UBlock.h"
+
+#include <epoxy/gl.h>
+#include <syslog.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The largest canvas side whatever the driver allows: targets are twice the side.
+constexpr int kCanvasLimit = 2048;
+constexpr std::size_t kTargetCacheLimit = 10;
+
+void systemLog(const std::string& line) {
+    openlog("mewbarrow", LOG_PID, LOG_USER);
+    syslog(LOG_ERR, "%s", line.c_str());
+}
+
+// Driver text on one line: every run of white space becomes one space.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out.push_back(' ');
+        space = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
+void clearGlErrors() {
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+}  // namespace
+
+GpuCatRenderer::GpuCatRenderer() : GpuCatRenderer(Options{}) {}
+
+GpuCatRenderer::GpuCatRenderer(Options options)
+    : options_(std::move(options)), graveyard_(std::make_shared<GlGraveyard>()) {
+    if (!options_.buildMesh) options_.buildMesh = [] { return CatMeshBuilder::buildCat(); };
+    if (!options_.log) options_.log = systemLog;
+    std::shared_ptr<GlGraveyard> graveyard = graveyard_;
+    thread_ = std::make_unique<RenderThread>([this, graveyard] {
+        if (context_) graveyard->deleteAll();
+    });
+    if (!options_.noDevice) thread_->call([this] {
+        createContext();
+        return true;
+    });
+}
+
+GpuCatRenderer::~GpuCatRenderer() { shutdown(); }
+
+void GpuCatRenderer::createContext() {
+    // No log line for a missing device: the cat is simply not drawn.
+    context_ = GlContext::create();
+    if (!context_) return;
+    const GlContext::Info& info = context_->info();
+    maxCanvas_ = std::min({kCanvasLimit, info.maxTextureSize / 2, info.maxRenderbufferSize / 2});
+    {
+        std::lock_guard lock(infoMutex_);
+        info_ = info;
+    }
+    hasDevice_ = true;
+}
+
+void GpuCatRenderer::shutdown() {
+    if (shutDown_.exchange(true)) return;
+    thread_->stop([this] { teardown(); });
+}
+
+void GpuCatRenderer::teardown() {
+    ready_ = false;
+    if (!context_) return;
+    targetCache_.clear();
+    pipelines_.reset();
+    const GLuint arrays[] = {vao_, emptyVao_};
+    glDeleteVertexArrays(2, arrays);
+    const GLuint buffers[] = {vertexBuffer_, indexBuffer_, uniformBuffer_, bonesBuffer_};
+    glDeleteBuffers(4, buffers);
+    vao_ = emptyVao_ = vertexBuffer_ = indexBuffer_ = uniformBuffer_ = bonesBuffer_ = 0;
+    graveyard_->deleteAll();
+    context_.reset();
+}
+
+bool GpuCatRenderer::post(std::function<void()> job) { return !shutDown_ && thread_->post(std::move(job)); }
+
+bool GpuCatRenderer::runOnRenderThread(const std::function<void()>& job) {
+    if (shutDown_) return false;
+    return thread_->call([this, &job] {
+               if (!context_) return false;
+               job();
+               return true;
+           })
+        .value_or(false);
+}
+
+const CatPipelines* GpuCatRenderer::pipelines() const {
+    return thread_->onThread() && pipelines_ ? &*pipelines_ : nullptr;
+}
+
+GpuCatRenderer::MeshRanges GpuCatRenderer::ranges() const {
+    std::lock_guard lock(infoMutex_);
+    return ranges_;
+}
+
+std::optional<GlContext::Info> GpuCatRenderer::deviceInfo() const {
+    std::lock_guard lock(infoMutex_);
+    return info_;
+}
+
+void GpuCatRenderer::logFailure(const std::string& error) {
+    options_.log("Mewbarrow: cat shaders failed to compile: " + oneLine(error));
+}
+
+// Preparation ----------------------------------------------------------------------------
+
+void GpuCatRenderer::prepare() {
+    if (ready_ || failed_ || !hasDevice_ || shutDown_) return;
+    thread_->call([this] {
+        prepareOnThread();
+        return true;
+    });
+}
+
+void GpuCatRenderer::prepareOnThread() {
+    if (ready_ || failed_ || !context_) return;
+    std::string log;
+    pipelines_ = CatPipelines::build(log, options_.editSource);
+    if (!pipelines_) {
+        logFailure(log);
+        failed_ = true;
+        return;
+    }
+    const CatMeshData mesh = options_.buildMesh();
+    meshUploaded_ = uploadMesh(mesh);
+    ready_ = true;
+    if (meshUploaded_) warmUp();
+}
+
+bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.furIndices.size() + mesh.eyeIndices.size() + mesh.whiskerIndices.size() +
+                    mesh.collarIndices.size());
+    MeshRanges ranges;
+    const auto append = [&indices](const std::vector<std::uint32_t>& list, IndexRange& range) {
+        range.lower = indices.size();
+        indices.insert(indices.end(), list.begin(), list.end());
+        range.upper = indices.size();
+    };
+    append(mesh.furIndices, ranges.fur);
+    append(mesh.eyeIndices, ranges.eye);
+    append(mesh.whiskerIndices, ranges.whisker);
+    append(mesh.collarIndices, ranges.collar);
+    ranges.indexCount = indices.size();
+
+    clearGlErrors();
+    glGenVertexArrays(1, &vao_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &uniformBuffer_);
+    glGenBuffers(1, &bonesBuffer_);
+    glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(UBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, bonesBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kBonesBlockBytes), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(CatVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    const bool vertexOk = glGetError() == GL_NO_ERROR;
+    CatVertexLayout::apply(vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const bool indexOk = glGetError() == GL_NO_ERROR;
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    {
+        std::lock_guard lock(infoMutex_);
+        ranges_ = ranges;
+    }
+    // A buffer the driver could not make leaves the renderer ready with nothing to draw.
+    return vertexOk && indexOk;
+}
+
+void GpuCatRenderer::warmUp() {
+    // llvmpipe compiles each program's variant at its first draw; pay that here, at launch, with
+    // the same state as real images: every program, shadow and collar included.
+    Targets targets = makeTargetsOnThread(8);
+    if (!targets) return;
+    CatDrawRequest request;
+    request.size = 8;
+    request.pixelsPerUnit = 8.0f;
+    request.shadow = 1.0f;
+    request.collar = RGB{0.8, 0.2, 0.2};
+    request.shells = 2;
+    const CatSkeleton skeleton = CatRig::solve(request.pose, 0.0f, 0.0f, request.build);
+    if (encode(request, skeleton, *targets)) readBack(*targets, 8);
+}
+
+// Targets --------------------------------------------------------------------------------
+
+CatRenderer::Targets GpuCatRenderer::makeTargets(int size) {
+    if (!sizeAllowed(size) || shutDown_) return nullptr;
+    return thread_->call([this, size] { return makeTargetsOnThread(size); }).value_or(nullptr);
+}
+
+CatRenderer::Targets GpuCatRenderer::targetsFor(int size) {
+    if (!sizeAllowed(size) || shutDown_) return nullptr;
+    return thread_
+        ->call([this, size]() -> Targets {
+            if (auto found = targetCache_.find(size); found != targetCache_.end()) return found->second;
+            Targets made = makeTargetsOnThread(size);
+            if (!made) return nullptr;
+            if (targetCache_.size() >= kTargetCacheLimit) targetCache_.clear();
+            targetCache_[size] = made;
+            return made;
+        })
+        .value_or(nullptr);
+}
+
+std::vector<int> GpuCatRenderer::cachedTargetSizes() {
+    if (shutDown_) return {};
+    auto sizes = thread_->call([this] {
+        std::vector<int> out;
+        for (const auto& entry : targetCache_) out.push_back(entry.first);
+        std::sort(out.begin(), out.end());
+        return out;
+    });
+    return sizes ? *sizes : std::vector<int>{};
+}
+
+CatRenderer::Targets GpuCatRenderer::makeTargetsOnThread(int size) {
+    if (!context_ || !sizeAllowed(size)) return nullptr;
+    clearGlErrors();
+    const GLsizei side = 2 * size;
+    auto targets = std::make_shared<CatRenderTargets>();
+    targets->size = size;
+
+    glGenRenderbuffers(1, &targets->samples);
+    glBindRenderbuffer(GL_RENDERBUFFER, targets->samples);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, side, side);
+    glGenRenderbuffers(1, &targets->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, targets->depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT32F, side, side);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    glGenTextures(1, &targets->color);
+    glBindTexture(GL_TEXTURE_2D, targets->color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    // From here on the names go back to the render thread with the record, on failure too.
+    std::weak_ptr<GlGraveyard> graveyard = graveyard_;
+    targets->release = [graveyard](const CatRenderTargets& t) {
+        const std::shared_ptr<GlGraveyard> grave = graveyard.lock();
+        if (!grave) return;
+        grave->buryFramebuffer(t.drawFbo);
+        grave->buryFramebuffer(t.resolveFbo);
+        grave->buryFramebuffer(t.readFbo);
+        grave->buryRenderbuffer(t.samples);
+        grave->buryRenderbuffer(t.depth);
+        grave->buryTexture(t.color);
+    };
+
+    bool complete = true;
+    const auto framebuffer = [&complete](GLuint& fbo, const auto& attach) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        attach();
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    framebuffer(targets->drawFbo, [&] {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targets->samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targets->depth);
+    });
+    framebuffer(targets->resolveFbo, [&] {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets->color, 0);
+    });
+    framebuffer(targets->readFbo, [&] {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets->color, 1);
+    });
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete || glGetError() != GL_NO_ERROR) return nullptr;
+    return targets;
+}
+
+// Images ---------------------------------------------------------------------------------
+
+ImageRef GpuCatRenderer::renderNow(const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton,
+                                   const Targets& targets) {
+    if (!ready_ || shutDown_ || !targets || !sizeAllowed(request.size) || targets->size != request.size)
+        return nullptr;
+    // The targets ride along so that they outlive the job even if the caller lets go meanwhile.
+    return thread_->call([this, &request, &skeleton, targets] { return renderOnThread(request, skeleton, *targets); })
+        .value_or(nullptr);
+}
+
+ImageRef GpuCatRenderer::renderOnThread(const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton,
+                                        const CatRenderTargets& targets) {
+    if (failNext_.exchange(false)) return nullptr;
+    if (!ready_ || !meshUploaded_ || !context_) return nullptr;
+    const CatSkeleton solved = skeleton ? *skeleton : CatRig::solve(request.pose, request.yaw, request.lean, request.build);
+    if (!encode(request, solved, targets)) return nullptr;
+    return readBack(targets, request.size);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "render/CatMeshData.h"
+#include "render/gpu/CatPipelines.h"
+#include "render/gpu/CatRenderer.h"
+#include "render/gpu/GlContext.h"
+#include "render/gpu/RenderThread.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class GlGraveyard;
+
+// The cat drawn with OpenGL 3.3. One render thread owns the context for the renderer's whole
+// life and makes every GL call; the blocking operations post a job there and wait for it.
+class GpuCatRenderer final : public CatRenderer {
+public:
+    // A half-open range of the index buffer, counted in indices.
+    struct IndexRange {
+        std::size_t lower = 0;
+        std::size_t upper = 0;
+        std::size_t count() const { return upper - lower; }
+        bool operator==(const IndexRange&) const = default;
+    };
+    struct MeshRanges {
+        IndexRange fur, eye, whisker, collar;
+        std::size_t indexCount = 0;  // indices uploaded
+    };
+
+    // Which faces of the cat's closed surfaces are dropped. Always back faces in the program;
+    // tests turn it to show that the winding and the depth mapping agree.
+    enum class Culling { back, none, front };
+
+    struct Options {
+        // Behave as a machine without a GPU.
+        bool noDevice = false;
+        // The mesh to upload; the whole cat by default. Runs on the render thread.
+        std::function<CatMeshData()> buildMesh;
+        // Edits the program texts before they are compiled.
+        CatPipelines::SourceEdit editSource;
+        // Receives the one line written when the shaders fail; the system log by default.
+        std::function<void(const std::string&)> log;
+        Culling culling = Culling::back;
+    };
+
+    // Starts the render thread and makes the GL context on it (waits for that).
+    GpuCatRenderer();
+    explicit GpuCatRenderer(Options options);
+    ~GpuCatRenderer() override;
+
+    void prepare() override;
+    bool isReady() const override { return ready_; }
+    bool failed() const { return failed_; }
+    bool hasDevice() const { return hasDevice_; }
+    // min(2048, GL_MAX_TEXTURE_SIZE / 2, GL_MAX_RENDERBUFFER_SIZE / 2); 0 without a device.
+    int maxCanvas() const override { return maxCanvas_; }
+
+    Targets makeTargets(int size) override;
+    Targets targetsFor(int size) override;
+    ImageRef renderNow(const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton,
+                       const Targets& targets) override;
+    void shutdown() override;
+
+    MeshRanges ranges() const;
+    // Sizes held by the target cache, ascending.
+    std::vector<int> cachedTargetSizes();
+    std::optional<GlContext::Info> deviceInfo() const;
+
+    // Queues a job for the render thread without waiting; false once shut down.
+    bool post(std::function<void()> job);
+    // Runs `job` on the render thread with the context current and waits; false without a
+    // context or when the job threw.
+    bool runOnRenderThread(const std::function<void()>& job);
+    // The linked programs; only on the render thread, once prepared.
+    const CatPipelines* pipelines() const;
+
+    // The next image job fails as if the driver had reported an error.
+    void failNextJob() { failNext_ = true; }
+
+    // On the render thread: records every draw of one image into `targets` and resolves it into
+    // level 1 of the colour texture; false on any GL error or incomplete framebuffer.
+    bool encode(const CatDrawRequest& request, const CatSkeleton& skeleton, const CatRenderTargets& targets);
+    // On the render thread: level 1 as a premultiplied ARGB32 bitmap, top row first.
+    ImageRef readBack(const CatRenderTargets& targets, int size);
+
+private:
+    bool sizeAllowed(int size) const { return size > 0 && size <= maxCanvas_; }
+    void createContext();
+    void prepareOnThread();
+    bool uploadMesh(const CatMeshData& mesh);
+    void warmUp();
+    Targets makeTargetsOnThread(int size);
+    ImageRef renderOnThread(const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton,
+                            const CatRenderTargets& targets);
+    void teardown();
+    void logFailure(const std::string& error);
+
+    Options options_;
+    std::shared_ptr<GlGraveyard> graveyard_;
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> hasDevice_{false};
+    std::atomic<int> maxCanvas_{0};
+    std::atomic<bool> failNext_{false};
+    std::atomic<bool> shutDown_{false};
+
+    mutable std::mutex infoMutex_;
+    MeshRanges ranges_;
+    std::optional<GlContext::Info> info_;
+
+    // Render-thread state.
+    std::unique_ptr<GlContext> context_;
+    std::optional<CatPipelines> pipelines_;
+    std::uint32_t vao_ = 0, emptyVao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    std::uint32_t uniformBuffer_ = 0, bonesBuffer_ = 0;
+    bool meshUploaded_ = false;
+    std::unordered_map<int, Targets> targetCache_;
+
+    // Last: the thread stops before the state it works on goes.
+    std::unique_ptr<RenderThread> thread_;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+// A GpuCatRenderer installed as the shared renderer for one test, shut down and replaced
+// afterwards. Most tests take the coarse mesh: CTest runs every case in its own process, and the
+// full build would be paid in each.
+
+#include "render/CatMeshBuilder.h"
+#include "render/gpu/GpuCatRenderer.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <glm/vec4.hpp>
+
+#include <memory>
+
+// The whole cat on a coarse body grid.
+inline CatMeshData coarseCat() {
+    CatMeshData mesh;
+    CatMeshBuilder::buildBody(0.02f, mesh);
+    for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEar(side, mesh);
+    for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEye(side, mesh);
+    CatMeshBuilder::buildWhiskers(mesh);
+    CatMeshBuilder::buildCollar(mesh);
+    return mesh;
+}
+
+class RendererFixture : public ::testing::Test {
+protected:
+    // Makes and installs the renderer; the coarse cat unless `options` brings a mesh.
+    GpuCatRenderer& start(GpuCatRenderer::Options options = coarseOptions()) {
+        auto made = std::make_unique<GpuCatRenderer>(std::move(options));
+        renderer = made.get();
+        previous = CatRenderer::install(std::move(made));
+        installed = true;
+        return *renderer;
+    }
+
+    // Starts and prepares; skips the test on a machine without GL.
+    bool startReady(GpuCatRenderer::Options options = coarseOptions()) {
+        start(std::move(options));
+        if (!renderer->hasDevice()) return false;
+        renderer->prepare();
+        EXPECT_TRUE(renderer->isReady());
+        return renderer->isReady();
+    }
+
+    static GpuCatRenderer::Options coarseOptions() {
+        GpuCatRenderer::Options options;
+        options.buildMesh = coarseCat;
+        return options;
+    }
+
+    void TearDown() override {
+        if (!installed) return;
+        renderer->shutdown();
+        CatRenderer::install(std::move(previous));
+    }
+
+    GpuCatRenderer* renderer = nullptr;
+    std::unique_ptr<CatRenderer> previous;
+    bool installed = false;
+};
+
+#define REQUIRE_READY(...)                                                      \
+    do {                                                                        \
+        if (!startReady(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL context";      \
+    } while (0)
+
+// Pixel (x, y), top row first, as straight r, g, b, a bytes of a premultiplied ARGB32 image.
+inline glm::ivec4 pixelAt(const QImage& image, int x, int y) {
+    const uchar* p = image.constScanLine(y) + 4 * x;  // B, G, R, A
+    return {p[2], p[1], p[0], p[3]};
+}
+inline int alphaAt(const QImage& image, int x, int y) { return image.constScanLine(y)[4 * x + 3]; }
+
+// Writes a reviewer's picture of a read-back image.
+bool writePicture(const QImage& image, const char* name);
