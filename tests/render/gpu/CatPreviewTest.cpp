@@ -77,7 +77,7 @@ TEST_F(Portraits, CacheKeysEmptyingAndIdentity) {
 }
 
 TEST_F(Portraits, AFailedRenderIsNotCachedAndTheNextOneDraws) {
-    REQUIRE_READY();
+    REQUIRE_READY(coarseOptions());
     const DNA dna = dnaWith(ginger());
     renderer->failNextJob();
     EXPECT_EQ(CatPreview::portrait(dna, 48), nullptr);

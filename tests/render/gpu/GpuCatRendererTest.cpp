@@ -14,12 +14,12 @@
 
 namespace {
 
-// The coarse cat, counting how often it is built.
+// The cat's parts, counting how often they are built.
 GpuCatRenderer::Options countingOptions(int& builds) {
     GpuCatRenderer::Options options;
     options.buildMesh = [&builds] {
         ++builds;
-        return coarseCat();
+        return catParts();
     };
     return options;
 }
@@ -168,7 +168,7 @@ TEST_F(GpuRenderer, IndexRangesFollowEachOther) {
     CatMeshData uploaded;
     GpuCatRenderer::Options options;
     options.buildMesh = [&uploaded] {
-        uploaded = coarseCat();
+        uploaded = catParts();
         return uploaded;
     };
     REQUIRE_READY(options);

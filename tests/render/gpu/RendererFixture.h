@@ -26,10 +26,21 @@ inline CatMeshData coarseCat() {
     return mesh;
 }
 
+// Ears, eyes, whiskers and collar without the body: every index range filled, at a fraction of
+// the cost, for tests that never look at the cat's shape.
+inline CatMeshData catParts() {
+    CatMeshData mesh;
+    for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEar(side, mesh);
+    for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEye(side, mesh);
+    CatMeshBuilder::buildWhiskers(mesh);
+    CatMeshBuilder::buildCollar(mesh);
+    return mesh;
+}
+
 class RendererFixture : public ::testing::Test {
 protected:
-    // Makes and installs the renderer; the coarse cat unless `options` brings a mesh.
-    GpuCatRenderer& start(GpuCatRenderer::Options options = coarseOptions()) {
+    // Makes and installs the renderer; the cat's parts unless `options` brings a mesh.
+    GpuCatRenderer& start(GpuCatRenderer::Options options = partsOptions()) {
         auto made = std::make_unique<GpuCatRenderer>(std::move(options));
         renderer = made.get();
         previous = CatRenderer::install(std::move(made));
@@ -38,12 +49,18 @@ protected:
     }
 
     // Starts and prepares; skips the test on a machine without GL.
-    bool startReady(GpuCatRenderer::Options options = coarseOptions()) {
+    bool startReady(GpuCatRenderer::Options options = partsOptions()) {
         start(std::move(options));
         if (!renderer->hasDevice()) return false;
         renderer->prepare();
         EXPECT_TRUE(renderer->isReady());
         return renderer->isReady();
+    }
+
+    static GpuCatRenderer::Options partsOptions() {
+        GpuCatRenderer::Options options;
+        options.buildMesh = catParts;
+        return options;
     }
 
     static GpuCatRenderer::Options coarseOptions() {
