@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace {
 
@@ -36,6 +37,10 @@ std::string oneLine(const std::string& text) {
         out.push_back(c);
     }
     return out;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void clearGlErrors() {
@@ -65,7 +70,12 @@ GpuCatRenderer::~GpuCatRenderer() { shutdown(); }
 
 void GpuCatRenderer::createContext() {
     // No log line for a missing device: the cat is simply not drawn.
+    const auto start = std::chrono::steady_clock::now();
     context_ = GlContext::create();
+    {
+        std::lock_guard lock(infoMutex_);
+        times_.context = secondsSince(start);
+    }
     if (!context_) return;
     const GlContext::Info& info = context_->info();
     maxCanvas_ = std::min({kCanvasLimit, info.maxTextureSize / 2, info.maxRenderbufferSize / 2});
@@ -111,6 +121,11 @@ const CatPipelines* GpuCatRenderer::pipelines() const {
     return thread_->onThread() && pipelines_ ? &*pipelines_ : nullptr;
 }
 
+GpuCatRenderer::SetUpTimes GpuCatRenderer::setUpTimes() const {
+    std::lock_guard lock(infoMutex_);
+    return times_;
+}
+
 GpuCatRenderer::MeshRanges GpuCatRenderer::ranges() const {
     std::lock_guard lock(infoMutex_);
     return ranges_;
@@ -137,17 +152,28 @@ void GpuCatRenderer::prepare() {
 
 void GpuCatRenderer::prepareOnThread() {
     if (ready_ || failed_ || !context_) return;
+    SetUpTimes times = setUpTimes();
+    auto start = std::chrono::steady_clock::now();
     std::string log;
     pipelines_ = CatPipelines::build(log, options_.editSource);
+    times.compile = secondsSince(start);
     if (!pipelines_) {
         logFailure(log);
         failed_ = true;
         return;
     }
+    start = std::chrono::steady_clock::now();
     const CatMeshData mesh = options_.buildMesh();
+    times.mesh = secondsSince(start);
+    start = std::chrono::steady_clock::now();
     meshUploaded_ = uploadMesh(mesh);
+    times.upload = secondsSince(start);
     ready_ = true;
+    start = std::chrono::steady_clock::now();
     if (meshUploaded_) warmUp();
+    times.warmUp = secondsSince(start);
+    std::lock_guard lock(infoMutex_);
+    times_ = times;
 }
 
 bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {

@@ -39,6 +39,11 @@ public:
     // tests turn it to show that the winding and the depth mapping agree.
     enum class Culling { back, none, front };
 
+    // Wall-clock seconds of each step of the set-up, for the benchmarks.
+    struct SetUpTimes {
+        double context = 0.0, compile = 0.0, mesh = 0.0, upload = 0.0, warmUp = 0.0;
+    };
+
     struct Options {
         // Behave as a machine without a GPU.
         bool noDevice = false;
@@ -70,6 +75,7 @@ public:
     void shutdown() override;
 
     MeshRanges ranges() const;
+    SetUpTimes setUpTimes() const;
     // Sizes held by the target cache, ascending.
     std::vector<int> cachedTargetSizes();
     std::optional<GlContext::Info> deviceInfo() const;
@@ -114,6 +120,7 @@ private:
 
     mutable std::mutex infoMutex_;
     MeshRanges ranges_;
+    SetUpTimes times_;
     std::optional<GlContext::Info> info_;
 
     // Render-thread state.

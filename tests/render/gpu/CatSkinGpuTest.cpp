@@ -1,7 +1,7 @@
 // The shaders' skinning against CatSkin: the same rule on both sides, captured from the GPU by
 // transform feedback from a program built on the real shader preludes.
 
-#include "GlHarness.h"
+#include "RendererFixture.h"
 
 #include "model/Draw.h"
 #include "model/SeededRNG.h"
@@ -10,7 +10,9 @@
 #include "motion/CatRig.h"
 #include "render/CatMeshBuilder.h"
 #include "render/CatSkin.h"
+#include "render/gpu/CatPipelines.h"
 #include "render/gpu/CatShaders.h"
+#include "render/gpu/UBlock.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -45,9 +47,9 @@ void main() {
 }
 )GLSL";
 
-// Skins `vertices` on the GPU with the given bones and build.
-std::vector<Captured> skinOnGpu(const std::vector<CatVertex>& vertices, std::span<const glm::vec4, 78> dual,
-                                glm::vec4 build) {
+// Skins `vertices` on the GPU with the given bones and build; runs on the render thread.
+std::vector<Captured> captureSkinning(const std::vector<CatVertex>& vertices, std::span<const glm::vec4, 78> dual,
+                                      glm::vec4 build) {
     std::string log;
     const std::string text = std::string(CatShaders::versionLine) + CatShaders::prelude() +
                              CatShaders::skinningPrelude() + kCaptureMain;
@@ -58,12 +60,23 @@ std::vector<Captured> skinOnGpu(const std::vector<CatVertex>& vertices, std::spa
 
     UBlock u;
     u.build = build;
-    TestBlocks blocks;
-    blocks.set(u, dual);
+    GLuint blocks[2] = {0, 0};
+    glGenBuffers(2, blocks);
+    glBindBuffer(GL_UNIFORM_BUFFER, blocks[0]);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(UBlock), &u, GL_STATIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, blocks[1]);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(dual.size_bytes()), dual.data(), GL_STATIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, CatShaders::uniformBinding, blocks[0]);
+    glBindBufferBase(GL_UNIFORM_BUFFER, CatShaders::bonesBinding, blocks[1]);
 
-    std::vector<std::uint32_t> indices(vertices.size());
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint32_t>(i);
-    TestMesh mesh(vertices, indices);
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CatVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    CatVertexLayout::apply(vbo);
 
     GLuint capture = 0;
     glGenBuffers(1, &capture);
@@ -74,21 +87,32 @@ std::vector<Captured> skinOnGpu(const std::vector<CatVertex>& vertices, std::spa
 
     // A surfaceless context has no default framebuffer; draws need a complete one even when
     // nothing is rasterised.
-    TestTarget target(4);
-    target.begin();
+    GLuint colour = 0, fbo = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+
     glUseProgram(program.id());
     glEnable(GL_RASTERIZER_DISCARD);
-    mesh.bind();
     glBeginTransformFeedback(GL_POINTS);
-    glDrawElements(GL_POINTS, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertices.size()));
     glEndTransformFeedback();
-    glBindVertexArray(0);
     glDisable(GL_RASTERIZER_DISCARD);
+    glBindVertexArray(0);
 
     std::vector<Captured> out(vertices.size());
     glGetBufferSubData(GL_TRANSFORM_FEEDBACK_BUFFER, 0, bytes, out.data());
     glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colour);
     glDeleteBuffers(1, &capture);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(2, blocks);
+    glDeleteVertexArrays(1, &vao);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return out;
 }
@@ -134,6 +158,9 @@ std::vector<CatVertex> randomVertices(SeededRNG& rng, size_t count) {
     return vertices;
 }
 
+// Identity bones: real part (0, 0, 0, 1), dual part 0.
+std::array<glm::vec4, 78> identityBones() { return CatSkeleton::identityDual(); }
+
 void expectMatch(const std::vector<CatVertex>& vertices, const std::vector<Captured>& gpu,
                  std::span<const glm::vec4, 78> dual, glm::vec4 build, float tolerance) {
     ASSERT_EQ(gpu.size(), vertices.size());
@@ -151,8 +178,23 @@ void expectMatch(const std::vector<CatVertex>& vertices, const std::vector<Captu
 
 }  // namespace
 
-TEST(CatSkinGpu, IdentityBonesKeepTheBindPose) {
-    REQUIRE_GL();
+// Every capture runs on the renderer's thread, where its context is current.
+class CatSkinGpu : public RendererFixture {
+protected:
+    void SetUp() override {
+        start();
+        if (!renderer->hasDevice()) GTEST_SKIP() << "no OpenGL context";
+    }
+
+    std::vector<Captured> skinOnGpu(const std::vector<CatVertex>& vertices, std::span<const glm::vec4, 78> dual,
+                                    glm::vec4 build) {
+        std::vector<Captured> out;
+        EXPECT_TRUE(renderer->runOnRenderThread([&] { out = captureSkinning(vertices, dual, build); }));
+        return out;
+    }
+};
+
+TEST_F(CatSkinGpu, IdentityBonesKeepTheBindPose) {
     SeededRNG rng(24);
     const auto vertices = randomVertices(rng, 200);
     const auto dual = identityBones();
@@ -167,8 +209,7 @@ TEST(CatSkinGpu, IdentityBonesKeepTheBindPose) {
     }
 }
 
-TEST(CatSkinGpu, CancellingBonesFollowTheFirst) {
-    REQUIRE_GL();
+TEST_F(CatSkinGpu, CancellingBonesFollowTheFirst) {
     auto dual = identityBones();
     const glm::quat q0 = glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1.0f, 0.3f)));
     const glm::quat a = q0 * glm::quat(0.0f, 1.0f, 0.0f, 0.0f);
@@ -190,8 +231,7 @@ TEST(CatSkinGpu, CancellingBonesFollowTheFirst) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(gpu[0].position[c], expected[c], 1e-5f);
 }
 
-TEST(CatSkinGpu, RandomSkeletonsMatchTheProcessor) {
-    REQUIRE_GL();
+TEST_F(CatSkinGpu, RandomSkeletonsMatchTheProcessor) {
     SeededRNG rng(0x5eed);
     const glm::vec4 builds[] = {{1.0f, 1.0f, 0.0f, 1.0f}, {1.42f, 1.1f, 0.01f, 0.0f}, {0.9f, 0.95f, -0.01f, 0.5f}};
     for (const glm::vec4& build : builds) {
@@ -206,8 +246,7 @@ TEST(CatSkinGpu, RandomSkeletonsMatchTheProcessor) {
 // Real skeletons and real vertices: clip poses solved at random yaw with a large head, a
 // girth and a breath, and vertices baked at random points of the body so that the weights
 // are the bake's.
-TEST(CatSkinGpu, SolvedPosesMatchTheProcessor) {
-    REQUIRE_GL();
+TEST_F(CatSkinGpu, SolvedPosesMatchTheProcessor) {
     SeededRNG rng(0xca7);
     std::vector<CatVertex> vertices;
     for (int i = 0; i < 400; ++i)

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <memory>
+#include <optional>
 
 // The whole cat on a coarse body grid.
 inline CatMeshData coarseCat() {
@@ -91,6 +94,20 @@ inline glm::ivec4 pixelAt(const QImage& image, int x, int y) {
     return {p[2], p[1], p[0], p[3]};
 }
 inline int alphaAt(const QImage& image, int x, int y) { return image.constScanLine(y)[4 * x + 3]; }
+
+// One image of `mesh` drawn by a renderer of its own, or a null image without GL.
+inline QImage drawMesh(CatMeshData mesh, const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton) {
+    GpuCatRenderer::Options options;
+    options.buildMesh = [mesh = std::move(mesh)] { return mesh; };
+    GpuCatRenderer gpu(std::move(options));
+    gpu.prepare();
+    const ImageRef image = gpu.renderNow(request, skeleton, gpu.makeTargets(request.size));
+    gpu.shutdown();
+    return image ? *image : QImage();
+}
+
+// The origin that puts model point `p` at canvas fractions `at` (from the left, from the bottom).
+glm::vec2 originPlacing(glm::vec3 p, int size, float pixelsPerUnit, glm::vec2 at);
 
 // Writes a reviewer's picture of a read-back image.
 bool writePicture(const QImage& image, const char* name);
