@@ -82,8 +82,8 @@ void BM_Portrait(benchmark::State& state) {
 }
 BENCHMARK(BM_Portrait)->Arg(66)->Arg(144)->Arg(264)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One live-sized image (320 px canvas, 13 shells, yaw 0.42), split into the draw (encode and
-// finish) and the read-back.
+// One live-sized image (320 px canvas, 13 shells, yaw 0.42) at the argument's pixels per unit,
+// split into the draw (encode and finish) and the read-back.
 void BM_ImagePartProfile(benchmark::State& state) {
     GpuCatRenderer* gpu = renderer();
     if (!gpu) {
@@ -93,7 +93,7 @@ void BM_ImagePartProfile(benchmark::State& state) {
     CatDrawRequest request;
     request.coat = CatCoats::all().front().coat;
     request.size = 320;
-    request.pixelsPerUnit = 160.0f;
+    request.pixelsPerUnit = static_cast<float>(state.range(0));
     request.origin = {0.5f, 0.17f};
     request.yaw = 0.42f;
     request.shadow = 1.0f;
@@ -119,6 +119,6 @@ void BM_ImagePartProfile(benchmark::State& state) {
     state.counters["draw_ms"] = 1000.0 * drawSeconds / n;
     state.counters["read_ms"] = 1000.0 * readSeconds / n;
 }
-BENCHMARK(BM_ImagePartProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImagePartProfile)->Arg(120)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
