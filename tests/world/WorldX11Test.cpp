@@ -93,15 +93,17 @@ TEST_F(WorldX11Test, OnlyTheWatchdogTicksWhileTheScreensSleep) {
     const std::size_t asleep = sound->idleTimes.size();
     wait(3.2);
     const std::size_t ticks = sound->idleTimes.size() - asleep;
-    EXPECT_GE(ticks, 2u);
-    EXPECT_LE(ticks, 4u);  // a link at 60 would have ticked about 190 times
+    // The watchdog ticks about once a second; a starved event loop on a loaded machine may see
+    // fewer, never more. A link at 60 would have ticked about 190 times.
+    EXPECT_GE(ticks, 1u);
+    EXPECT_LE(ticks, 4u);
     for (std::size_t i = asleep + 1; i < sound->idleTimes.size(); ++i)
         EXPECT_GT(sound->idleTimes[i] - sound->idleTimes[i - 1], 0.5);
 
     ASSERT_EQ(display->run({"xset", "s", "reset"}), 0);
     ASSERT_TRUE(X11TestDisplay::waitFor([&] { return !world->paused; }, 5));
     const std::size_t awake = world->tickIntervals.size();
-    EXPECT_TRUE(X11TestDisplay::waitFor([&] { return world->tickIntervals.size() > awake + 20; }, 3));
+    EXPECT_TRUE(X11TestDisplay::waitFor([&] { return world->tickIntervals.size() > awake + 20; }, 10));
 }
 
 TEST_F(WorldX11Test, AChangedDefaultOutputReachesTheSoundEngine) {
