@@ -3,7 +3,7 @@
 #include "behaviour/CatActor.h"
 #include "world/World.h"
 
-void Brain::choose(CatActor&) {}
+// The choice of what to do next is in BrainChoose.cpp.
 
 void Brain::checkInterrupts(CatActor&) {}
 

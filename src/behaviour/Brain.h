@@ -1,12 +1,26 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/Mind.h"
+#include "model/Temperament.h"
+#include "model/TrustStage.h"
+
 class CatActor;
 class World;
+class WorldItem;
 
 // Chooses what the cat does next and breaks in when something more pressing comes up. It has
-// no state of its own; it reads the world and the cat.
+// no state of its own; it reads the world and the cat, and remembers through the actor's
+// cooldowns and plan.
 class Brain {
 public:
+    // A menu entry: a weight of at least 0 and what it starts.
+    using Option = std::pair<double, std::function<void()>>;
+
     explicit Brain(World& world) : world(&world) {}
 
     // When no behaviour runs: runs the next one (or leaves the cat without one).
@@ -15,6 +29,24 @@ public:
     void checkInterrupts(CatActor& cat);
     // Sends the cat to sleep for the seconds, where it sleeps best.
     void nap(CatActor& cat, double seconds);
+
+    // Runs one option, with a chance in proportion to its weight; nothing when the weights sum
+    // to 0 or less.
+    void weighted(const std::vector<Option>& options);
+
+    void chooseAsStranger(CatActor& cat);
+    void chooseWhileYouWork(CatActor& cat);
+    void lounge(CatActor& cat, TrustStage stage);
+    void goToSleep(CatActor& cat, const Mind& mind, const Temperament& nature);
+    void zoom(CatActor& cat);
+    void hopSomewhere(CatActor& cat, bool preferFront);
+    // True when it started something.
+    bool reactToMusic(CatActor& cat, const Temperament& nature);
+    // The desk objects the cat may use now, in the world's order.
+    std::vector<std::shared_ptr<WorldItem>> usableObjects(const CatActor& cat) const;
+    void useObject(CatActor& cat, const std::vector<std::shared_ptr<WorldItem>>& from);
+    void wander(CatActor& cat, double speed);
+    void walkAwayFromCursor(CatActor& cat);
 
     World* world;  // non-owning: the world outlives its brain
 };

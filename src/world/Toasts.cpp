@@ -9,7 +9,7 @@
 void Toasts::show(std::string_view text, double life, const RGB& fill) {
     auto chip = BubbleArt::chip(text, 15, fill, Qt::white, 0.94);
     if (!chip) return;
-    list.push_back(Toast{Keys::next(), std::move(chip->image), chip->size, 0, life});
+    list.push_back(Toast{Keys::next(), std::move(chip->image), chip->size, 0, life, std::string(text)});
     if (list.size() > maxShown) list.erase(list.begin());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
         Size size;             // the chip's size in points
         double age = 0;        // seconds shown so far
         double life = 0;       // seconds to show
+        std::string text;      // what the chip says
     };
 
     // The fill of every toast the world shows, with white text.

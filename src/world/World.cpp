@@ -496,19 +496,6 @@ bool World::overlayDrop(const std::vector<std::string>&, Point) { return false; 
 
 // ---- visits and trust ------------------------------------------------------------------------
 
-void World::catArrives() {
-    const std::vector<Rect> usable = usableScreens();
-    const Rect area = usable.empty() ? bounds : usable.front();
-    const double x = area.midX();
-    const Point at{x, Surfaces::floor(x, area.maxY(), screens)};
-    const auto& cat = store.state().cat;
-    actor = std::make_shared<CatActor>(cat ? cat->id : Uuid::random(), *this, at);
-    syncLive();
-    if (stateChanged) stateChanged();
-}
-
-void World::earn(TrustEvent) {}
-
 Date World::wallDate() { return std::chrono::floor<std::chrono::microseconds>(desktop.now()); }
 
 void World::gaveAttention(double amount) {
@@ -531,8 +518,6 @@ void World::noteFirst(std::string_view key, std::string_view text) {
         s.note(text, now);
     });
 }
-
-void World::recoverPatience(double) {}
 
 bool World::catIsAsleep(const CatActor& cat) const { return cat.isAsleep(); }
 

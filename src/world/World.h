@@ -13,8 +13,11 @@
 
 #include "model/DeskObject.h"
 #include "model/Food.h"
+#include "model/FindContext.h"
 #include "model/GameStore.h"
+#include "model/Mind.h"
 #include "model/Toy.h"
+#include "model/TrustStage.h"
 #include "model/TrustEvent.h"
 #include "model/Uuid.h"
 #include "platform/Geometry.h"
@@ -101,6 +104,48 @@ public:
     void gaveAttention(double amount);
     // Writes the journal line only the first time the key is seen.
     void noteFirst(std::string_view key, std::string_view text);
+    // Records a trust event; a new stage is announced, re-times the visit and is saved at once.
+    void earn(TrustEvent event);
+    // The cat took its last bite of the item: counts, tastes, hearts, and a lie-down when full.
+    void finishTreat(CatActor& cat, WorldItem& item);
+    // The cat would not eat the food: it is left to expire and the taste is learned.
+    void refuse(WorldItem& item, const Food& food);
+    void played();
+    // The first use of each kind of desk object goes into the journal.
+    void noteUse(const DeskObject& object, bool sleeping);
+    // Sends the item flying over; direction is +1 or -1.
+    void knockOver(WorldItem& item, double direction);
+    // A bid for attention ended unanswered; the third in a row queues a sulk.
+    void bidWentUnanswered(CatActor& cat);
+    // Patience comes back over the seconds gathered by the once-a-second step.
+    void recoverPatience(double seconds);
+    // The stage of the cat's trust; stranger without a cat.
+    TrustStage stage() const;
+
+    // Visits. The once-a-second step calls catArrives once the absent cat's return is due;
+    // LeaveB calls catLeft from inside the actor's own tick, when the cat is off screen.
+    void catArrives();
+    // Sets leaveAt and onErrand from the stage: how long this visit lasts, or that it stays.
+    void rollVisitLength();
+    // The first arrival: makes the stray's record, notes the meeting and saves.
+    void meetStray();
+    void catLeft();
+    // Scares the cat off: a scared face and a bolt for the nearer edge.
+    void startle(CatActor& cat);
+    // Lets go of the find the cat brought.
+    void dropWhatItBrought(CatActor& cat);
+    // What the sensors say now about the find an arriving cat may bring.
+    FindContext findContext() const;
+
+    // The user's moment and the cat's, computed on each read.
+    // The user is busy: typing fast, in a call or on the microphone (or a developer says so).
+    bool isFocused() const;
+    bool keepsQuiet() const;
+    Mind::Situation situation() const;
+    // The visit's end is due and nothing keeps the cat.
+    bool visitIsOver() const;
+    // One line on what the cat is doing, for the panel header.
+    std::string statusLine() const;
 
     // p moved into the area shrunk by the margin on every side.
     static Point clampInto(Point p, const Rect& area, double margin);
@@ -283,9 +328,6 @@ private:
 
     // Visits and trust.
     Date wallDate();
-    void catArrives();
-    void earn(TrustEvent event);
-    void recoverPatience(double seconds);
 
     // What the running behaviour says about the cat.
     bool catIsAsleep(const CatActor& cat) const;

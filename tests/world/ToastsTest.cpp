@@ -14,7 +14,7 @@ namespace {
 const Rect visible{0, 0, 1920, 1050};
 
 Toasts::Toast chip(std::int64_t key, double age, double life) {
-    return {key, std::make_shared<QImage>(400, 80, QImage::Format_ARGB32_Premultiplied), {200, 40}, age, life};
+    return {key, std::make_shared<QImage>(400, 80, QImage::Format_ARGB32_Premultiplied), {200, 40}, age, life, {}};
 }
 
 Sprite only(const Toasts& toasts) {

@@ -283,6 +283,8 @@ TEST_F(WorldEverySecond, TheDayRollsOverInTheLocalCalendar) {
 }
 
 TEST_F(WorldEverySecond, SavesEveryThirtySecondsOfMediaTime) {
+    // A known cat: meeting a stray would save on arrival.
+    giveCat();
     makeAndStart();
     const Date never = store->lastSave();
     sim.advance(29);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -67,12 +68,13 @@ TEST_F(WorldStart, FirstArrivalAfterFiveSecondsOnAFirstLaunch) {
     EXPECT_FALSE(world->actor);
     sim.advance(1.5);
     ASSERT_TRUE(world->actor);
-    // Standing on the floor in the middle of the first usable screen.
-    EXPECT_EQ(world->actor->pos.x, 720);
-    EXPECT_EQ(world->actor->pos.y, 0);
+    // A stray, met and saved, walking in from beyond an edge of the first screen.
+    ASSERT_TRUE(store->state().cat);
+    EXPECT_TRUE(std::filesystem::exists(savePath()));
+    const Rect visible = world->screens.front().visible;
+    EXPECT_TRUE(world->actor->pos.x < visible.minX() || world->actor->pos.x > visible.maxX());
     EXPECT_EQ(world->actor->motion, CatActor::Motion::grounded);
     EXPECT_TRUE(world->actor->surface.isGround());
-    EXPECT_FALSE(store->state().cat);  // the stand-in writes nothing
 }
 
 TEST_F(WorldStart, LaterLaunchesArriveWithinThreeToTwelveSeconds) {
@@ -98,8 +100,13 @@ TEST_F(WorldStart, TheArrivingCatCallsStateChanged) {
 }
 
 TEST_F(WorldStart, ThePlaceholderReachesTheFrontPanelAtZTwenty) {
+    giveCat();
+    store->mutate([](GameState& s) { s.settings.petScale = 1; });
     makeAndStart();
     waitForCat();
+    // Arrivals start beyond the screen's edge: bring it in where the panel shows it.
+    world->actor->pos = {720, world->screens.front().visible.minY()};
+    world->actor->lastX = 720;
     sim.advance(0.1);
     const CatActor& cat = *world->actor;
     auto panels = sim.liveOverlays();
@@ -110,8 +117,12 @@ TEST_F(WorldStart, ThePlaceholderReachesTheFrontPanelAtZTwenty) {
     EXPECT_EQ(found->second.z, 20);
     ASSERT_TRUE(found->second.image);
     const double size = cat.size();
-    EXPECT_NEAR(size, 93.96, 1e-9);  // the stand-in teen at pet scale 1
-    EXPECT_EQ(found->second.localFrame, (Rect{720 - size / 2, 0, size, size}));
+    EXPECT_NEAR(size, 93.96, 1e-9);  // a teen of the default DNA at pet scale 1
+    const Rect visible = world->screens.front().visible;
+    const Rect frame = world->screens.front().frame;
+    EXPECT_EQ(found->second.localFrame,
+              (Rect{cat.pos.x - size / 2 - frame.minX(), cat.pos.y - frame.minY(), size, size}));
+    EXPECT_EQ(cat.pos.y, visible.minY());
     // Clicks still pass through everywhere.
     EXPECT_TRUE(panels[0]->clickThrough);
     EXPECT_EQ(sim.mouseDown({720, 20}), false);
