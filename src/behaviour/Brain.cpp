@@ -5,6 +5,4 @@
 
 // The choice of what to do next is in BrainChoose.cpp.
 
-void Brain::checkInterrupts(CatActor&) {}
-
-void Brain::nap(CatActor&, double) {}
+// The interruptions and the nap are in BrainInterrupts.cpp.

@@ -29,6 +29,8 @@ public:
     void checkInterrupts(CatActor& cat);
     // Sends the cat to sleep for the seconds, where it sleeps best.
     void nap(CatActor& cat, double seconds);
+    // The pointer is close enough, or fast enough, to scare off a cat that trusts this little.
+    bool shouldBolt(const CatActor& cat, TrustStage stage) const;
 
     // Runs one option, with a chance in proportion to its weight; nothing when the weights sum
     // to 0 or less.

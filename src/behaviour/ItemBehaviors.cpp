@@ -1,12 +1,118 @@
 #include "behaviour/ItemBehaviors.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "behaviour/CatActor.h"
+#include "behaviour/Needs.h"
+#include "model/Draw.h"
+#include "model/SystemRandom.h"
+#include "model/Taste.h"
+#include "sound/Sound.h"
+#include "world/Glyphs.h"
+#include "world/Keys.h"
+#include "world/World.h"
 #include "world/WorldItem.h"
+
+namespace {
+
+// U+1FAB0 FLY
+constexpr const char* flyEmoji = "\xF0\x9F\xAA\xB0";
+
+// An item's support is this far (points) from the cat's feet at most for the cat to be at it.
+constexpr double sameHeight = 14;
+
+double uniform(double lo, double hi) { return Draw::closed(systemRandom(), lo, hi); }
+bool coin() { return Draw::boolean(systemRandom()); }
+
+// Where the cat's feet meet the support of a resting item.
+Point standingPoint(const WorldItem& item) { return {item.pos.x, item.pos.y - WorldItem::footRatio * item.radius}; }
+
+double towards(double x, const CatActor& cat) { return x > cat.pos.x ? 1 : -1; }
+void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
+
+// Full speed from 0.7 body sizes away, down to 40 % at the target.
+double eased(double speed, double distance, double size) {
+    return speed * std::min(std::max(distance / (0.7 * size), 0.4), 1.0);
+}
+
+// Gives up on an item out of reach, so the interruptions leave it alone for a while.
+void letGo(WorldItem& item, const World& world) {
+    item.claimedBy.reset();
+    item.ignoredUntil = world.time + 20;
+}
+
+bool isAirToy(const WorldItem& item) {
+    const Toy* toy = item.toy();
+    if (!toy) return false;
+    return toy->style == Toy::Style::flutter || toy->style == Toy::Style::floaty || toy->style == Toy::Style::bubbles;
+}
+
+} // namespace
 
 // ---- eating ----------------------------------------------------------------------------------
 
 EatB::EatB(std::shared_ptr<WorldItem> food) : item(std::move(food)) {
     const Food* f = item ? item->food() : nullptr;
     totalBites = f ? f->bites : 3;
+}
+
+void EatB::begin(CatActor& cat) {
+    if (item) item->claimedBy = cat.id;
+}
+
+void EatB::end(CatActor& cat) {
+    if (item && !item->gone && item->claimedBy == cat.id) item->claimedBy.reset();
+}
+
+bool EatB::step(CatActor& cat, double dt) {
+    if (!item || item->gone) return true;
+    World& world = *cat.world;
+
+    if (arrived) {
+        face(cat, item->pos.x);
+        if (sniffing > 0) {
+            sniffing -= dt;
+            if (sniffing > 0) return false;
+            if (const Food* food = item->food()) {
+                if (Food::taste(*food, cat.cat().dna.seed) == Taste::refused) {
+                    refusing = true;
+                    world.refuse(*item, *food);
+                    biteTimer = 1;
+                }
+            }
+            return false;
+        }
+        biteTimer -= dt;
+        if (refusing) return biteTimer <= 0;
+        if (biteTimer > 0) return false;
+        biteTimer = 0.5;
+        bites += 1;
+        Sound::shared().play(SoundEffect::chomp, cat.cat().dna.voice);
+        world.particles.crumbs(cat.mouthPoint(), item->emoji, 4);
+        item->scale = std::max(0.15, 1 - static_cast<double>(bites) / (static_cast<double>(totalBites) + 0.2));
+        if (bites < totalBites) return false;
+        // The last bite may start a lie-down that replaces this behaviour: past this call only
+        // this object's own fields are touched (the actor's step keeps it alive).
+        world.finishTreat(cat, *item);
+        return true;
+    }
+
+    if (item->isHeld) return true;
+    if (item->surface) {
+        const Point stand = standingPoint(*item);
+        if (cat.approach(stand, 170, dt, 0.66 * cat.size())) {
+            if (std::abs(stand.y - cat.pos.y) >= sameHeight) {
+                letGo(*item, world);
+                return true;
+            }
+            arrived = true;
+            sniffing = 0.9;
+            return false;
+        }
+    }
+    return pursuit.stalled(cat, *item, dt);
 }
 
 std::optional<Expression> EatB::expression() const {
@@ -28,6 +134,96 @@ std::optional<Point> EatB::focus() const {
 
 // ---- playing ---------------------------------------------------------------------------------
 
+void PlayB::begin(CatActor& cat) {
+    if (item) item->claimedBy = cat.id;
+}
+
+void PlayB::end(CatActor& cat) {
+    double wait = 8;
+    if (item) {
+        item->claimedBy.reset();
+        if (const Toy* toy = item->toy()) {
+            if (toy->style == Toy::Style::scurry || toy->style == Toy::Style::flutter || toy->style == Toy::Style::bubbles)
+                wait = 15;
+        }
+    }
+    cat.cooldowns["play"] = cat.time + wait;
+}
+
+bool PlayB::step(CatActor& cat, double dt) {
+    if (!item || item->gone || item->isHeld || elapsed > 30) return true;
+    World& world = *cat.world;
+    if (isAirToy(*item) && !item->surface) return stepAir(cat, dt);
+
+    if (swatTime > 0) {
+        swatTime -= dt;
+        if (swatTime > 0) return false;
+        swats += 1;
+        const double dir = coin() ? cat.facing : -cat.facing;
+        const double vx = dir * uniform(280, 560);
+        const double vy = uniform(240, 460);
+        item->surface.reset();
+        item->vel = {vx, vy};
+        const Toy* toy = item->toy();
+        Sound::shared().play(SoundEffect::boing, toy && toy->id == "duck" ? 1.8 : 1.3);
+        world.played();
+        return swats >= 3;
+    }
+
+    if (item->surface) {
+        const Point stand = standingPoint(*item);
+        if (cat.approach(stand, 280, dt, 0.66 * cat.size())) {
+            if (std::abs(stand.y - cat.pos.y) >= sameHeight) {
+                letGo(*item, world);
+                return true;
+            }
+            face(cat, item->pos.x);
+            swatTime = 0.45;
+            pursuit = Pursuit{};
+        }
+    }
+    return pursuit.stalled(cat, *item, dt);
+}
+
+bool PlayB::stepAir(CatActor& cat, double dt) {
+    World& world = *cat.world;
+    const double s = cat.size();
+    const Point head = cat.head();
+    const double distance = std::hypot(item->pos.x - head.x, item->pos.y - head.y);
+    if (distance >= catchRadius * s) {
+        touching = false;
+    } else if (!touching) {
+        touching = true;
+        swats += 1;
+        world.played();
+        const Toy* toy = item->toy();
+        if (toy && toy->style == Toy::Style::bubbles) {
+            item->gone = true;
+            world.particles.bubbles(item->pos, 3);
+            Sound::shared().play(SoundEffect::bubble, 1.4);
+            return true;
+        }
+        const double vx = uniform(-280, 280);
+        const double vy = uniform(260, 460);
+        item->vel = {vx, vy};
+        return swats >= 3;
+    }
+
+    if (cat.motion != CatActor::Motion::grounded || cat.pendingJump) return false;
+
+    const double dx = std::abs(item->pos.x - cat.pos.x);
+    if (dx > 0.7 * s)
+        return cat.walk(towards(item->pos.x, cat), eased(240, dx, s), dt, true) != CatActor::WalkResult::ok;
+
+    leapWait -= dt;
+    const double rise = item->pos.y - cat.pos.y - 0.5 * s;
+    if (leapWait <= 0 && CatActor::jumpReach(cat.cat().stage) > rise) {
+        leapWait = 1.1;
+        cat.jump({item->pos.x, cat.pos.y + std::max(rise, 0.0)});
+    }
+    return false;
+}
+
 std::optional<CatClip> PlayB::catClip() const {
     if (swatTime > 0) return CatClip::bat;
     return std::nullopt;
@@ -39,6 +235,27 @@ std::optional<Point> PlayB::focus() const {
 }
 
 // ---- pouncing --------------------------------------------------------------------------------
+
+void PounceB::begin(CatActor& cat) { face(cat, target.x); }
+
+bool PounceB::step(CatActor& cat, double dt) {
+    if (stalking) {
+        const bool goesOn = std::abs(target.x - cat.pos.x) > 1.7 * cat.size() && elapsed < 4 &&
+                            cat.motion == CatActor::Motion::grounded &&
+                            cat.walk(towards(target.x, cat), 34, dt, false) == CatActor::WalkResult::ok;
+        if (!goesOn) stalking = false;
+        return false;
+    }
+    if (launched) return done || elapsed > 9;
+    wiggleTime += dt;
+    if (wiggleTime > 0.85) {
+        launched = true;
+        cat.jump(target);
+    }
+    return false;
+}
+
+void PounceB::landed(CatActor&, double) { done = true; }
 
 std::optional<CatClip> PounceB::catClip() const {
     if (launched) return std::nullopt;
@@ -57,6 +274,95 @@ std::shared_ptr<UseObjectB> UseObjectB::make(std::shared_ptr<WorldItem> item, do
 
 UseObjectB::UseObjectB(Token, std::shared_ptr<WorldItem> item, DeskObject object, double seconds, bool sleeping)
     : item(std::move(item)), seconds(seconds), sleeping(sleeping), object(std::move(object)) {}
+
+double UseObjectB::reach(const CatActor& cat) const {
+    switch (object.use) {
+    case DeskObject::Use::sitIn:
+    case DeskObject::Use::sleepOn:
+    case DeskObject::Use::bask: return 0.12 * cat.size();
+    default: return 0.6 * (item ? item->radius : 0) + 0.5 * cat.size();
+    }
+}
+
+double UseObjectB::beatEvery() const {
+    switch (object.use) {
+    case DeskObject::Use::drink: return 0.55;
+    case DeskObject::Use::nibble: return 0.8;
+    default: return 3.2;
+    }
+}
+
+bool UseObjectB::step(CatActor& cat, double dt) {
+    if (!item || item->gone || item->isHeld) return true;
+    World& world = *cat.world;
+
+    switch (phase) {
+    case Phase::going: {
+        if (elapsed > 22) return true;
+        if (!item->surface) return false;
+        const Point stand = standingPoint(*item);
+        if (object.use == DeskObject::Use::sitIn && cat.motion == CatActor::Motion::grounded &&
+            std::abs(stand.y - cat.pos.y) < sameHeight && std::abs(item->pos.x - cat.pos.x) < 1.05 * cat.size()) {
+            cat.jump(stand);
+            phase = Phase::hopping;
+            return false;
+        }
+        if (cat.approach(stand, 130, dt, reach(cat))) {
+            // The approach also gives up under an object above the jump reach: that is no use.
+            if (std::abs(stand.y - cat.pos.y) >= sameHeight) return true;
+            arrive(cat);
+        }
+        return false;
+    }
+    case Phase::hopping: return elapsed > 26;
+    case Phase::using_: {
+        switch (object.use) {
+        case DeskObject::Use::scratch:
+        case DeskObject::Use::drink:
+        case DeskObject::Use::nibble:
+        case DeskObject::Use::watch:
+        case DeskObject::Use::knockOver: face(cat, item->pos.x); break;
+        default: break;
+        }
+        timer -= dt;
+        beat -= dt;
+        if (beat <= 0) {
+            beat = beatEvery();
+            if (object.use == DeskObject::Use::drink) {
+                if (!sleeping && !world.isFocused()) Sound::shared().play(SoundEffect::bubble, 0.55);
+            } else if (object.use == DeskObject::Use::nibble) {
+                if (!world.isFocused()) Sound::shared().play(SoundEffect::chomp, 1.5);
+            } else if (sleeping) {
+                world.particles.zzz({cat.pos.x + 0.28 * cat.size(), cat.head().y});
+            }
+        }
+        return timer <= 0;
+    }
+    case Phase::swinging:
+        face(cat, item->pos.x);
+        timer -= dt;
+        if (timer > 0) return false;
+        world.knockOver(*item, cat.facing);
+        return true;
+    }
+    return true;
+}
+
+void UseObjectB::landed(CatActor& cat, double) {
+    if (phase == Phase::hopping) arrive(cat);
+}
+
+void UseObjectB::arrive(CatActor& cat) {
+    timer = seconds;
+    beat = 0;
+    if (object.use == DeskObject::Use::knockOver) {
+        phase = Phase::swinging;
+        timer = 0.5;
+    } else {
+        phase = Phase::using_;
+    }
+    cat.world->noteUse(object, sleeping);
+}
 
 std::optional<Expression> UseObjectB::expression() const {
     if (phase != Phase::using_) return std::nullopt;
@@ -87,6 +393,98 @@ std::optional<CatClip> UseObjectB::catClip() const {
 }
 
 // ---- hunting ---------------------------------------------------------------------------------
+
+void HuntB::begin(CatActor& cat) {
+    const double distance = uniform(140, 360);
+    targetX = cat.pos.x + (coin() ? distance : -distance);
+    preyY = cat.pos.y + 0.375 * cat.size();
+}
+
+bool HuntB::step(CatActor& cat, double dt) {
+    phaseTime += dt;
+    switch (phase) {
+    case Phase::leaping: return phaseTime > 6;  // a landing normally ends the leap first
+    case Phase::eating:
+        biteTimer -= dt;
+        if (biteTimer <= 0) {
+            biteTimer = 0.7;
+            Sound::shared().play(SoundEffect::chomp, 1.2 * cat.cat().dna.voice);
+        }
+        return phaseTime > 2.4;
+    case Phase::missed: return phaseTime > 1.1;
+    case Phase::stalking:
+    case Phase::wiggling: break;
+    }
+
+    flyTimer -= dt;
+    if (flyTimer <= 0) {
+        flyTimer = 0.45;
+        emitFly(cat);
+    }
+    if (cat.motion != CatActor::Motion::grounded) return cat.motion != CatActor::Motion::airborne;
+
+    if (phase == Phase::wiggling) {
+        face(cat, targetX);
+        if (phaseTime > 0.85) {
+            phase = Phase::leaping;
+            phaseTime = 0;
+            cat.jump({targetX, cat.pos.y});
+        }
+        return false;
+    }
+
+    if (std::abs(targetX - cat.pos.x) >= 1.5 * cat.size() && phaseTime <= 9) {
+        if (cat.walk(towards(targetX, cat), 42, dt, false) == CatActor::WalkResult::ok) return false;
+        targetX = cat.pos.x;  // blocked: the prey is right here
+    }
+    phase = Phase::wiggling;
+    phaseTime = 0;
+    return false;
+}
+
+void HuntB::emitFly(CatActor& cat) {
+    Particles& particles = cat.world->particles;
+    if (std::ssize(particles.list) >= particles.budget) return;
+    ImageRef image = Glyphs::emoji(flyEmoji, 64);
+    if (!image) return;
+    const double s = cat.size();
+    const double x = targetX + uniform(-14, 14);
+    const double y = cat.pos.y + s * uniform(0.25, 0.5);
+    const double speed = uniform(4, 18);
+    const double heading = uniform(0, 2 * std::numbers::pi);
+    const double life = uniform(0.5, 0.7);
+    Particle fly;
+    fly.key = Keys::next();
+    fly.image = std::move(image);
+    fly.pos = {x, y};
+    fly.vel = {speed * std::cos(heading), speed * std::sin(heading)};
+    fly.life = life;
+    fly.maxLife = life;
+    fly.size = 13;
+    fly.endSize = 10;
+    fly.gravity = 0;
+    fly.rotation = uniform(-0.3, 0.3);
+    fly.spin = 0;
+    fly.drag = 0;
+    fly.target = SpriteTarget::front;
+    particles.list.push_back(std::move(fly));
+}
+
+void HuntB::landed(CatActor& cat, double) {
+    if (phase != Phase::leaping) return;
+    World& world = *cat.world;
+    const double r = Draw::halfOpen(systemRandom(), 0.0, 1.0);
+    Needs::change(world.store, &Mind::restlessness, -0.2);
+    if (r < 0.6) {
+        Needs::change(world.store, &Mind::hunger, -0.6);
+        phase = Phase::eating;
+        world.noteFirst("caught", "Caught something on your desktop and ate it. You weren't consulted.");
+    } else {
+        phase = Phase::missed;
+        world.noteFirst("missed", "Missed. Looked around to see if you'd noticed.");
+    }
+    phaseTime = 0;
+}
 
 std::optional<Expression> HuntB::expression() const {
     switch (phase) {

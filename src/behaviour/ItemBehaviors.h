@@ -25,6 +25,12 @@ public:
     std::optional<CatClip> catClip() const override;
     std::optional<Point> focus() const override;
 
+    // Claims the item on begin; lets go on end unless it was eaten or someone else holds it.
+    void begin(CatActor& cat) override;
+    // Walks up, sniffs 0.9 s, then either refuses (1 s of disgust) or eats a bite every 0.5 s.
+    bool step(CatActor& cat, double dt) override;
+    void end(CatActor& cat) override;
+
     std::shared_ptr<WorldItem> item;
     Pursuit pursuit;
     std::int64_t bites = 0;
@@ -45,11 +51,25 @@ public:
     std::optional<CatClip> catClip() const override;
     std::optional<Point> focus() const override;
 
+    void begin(CatActor& cat) override;
+    // A toy on a surface is swatted three times; a toy that flies is followed and caught.
+    bool step(CatActor& cat, double dt) override;
+    // Lets go of the item and holds off the next play, longer after a live toy.
+    void end(CatActor& cat) override;
+
     std::shared_ptr<WorldItem> item;
     Pursuit pursuit;
     std::int64_t swats = 0;
     double swatTime = 0;
     double leapWait = 0;
+    // The toy is still within reach of the last catch. A hovering toy stays by the head, so a
+    // catch counts only once it has been out of reach since the one before.
+    bool touching = false;
+
+    static constexpr double catchRadius = 0.62;  // of the cat's size, from the head
+
+private:
+    bool stepAir(CatActor& cat, double dt);
 };
 
 class PounceB final : public Behavior {
@@ -60,6 +80,11 @@ public:
     std::optional<Expression> expression() const override { return Expression::focus; }
     std::optional<CatClip> catClip() const override;
     bool watchesCursor() const override { return true; }
+
+    void begin(CatActor& cat) override;
+    // Creeps up, wiggles 0.85 s and leaps; done on landing, or after 9 s at most.
+    bool step(CatActor& cat, double dt) override;
+    void landed(CatActor& cat, double impact) override;
 
     Point target;
     bool launched = false;
@@ -83,6 +108,15 @@ public:
     bool interruptible() const override { return !(sleeping && phase == Phase::using_); }
     std::optional<CatClip> catClip() const override;
 
+    bool step(CatActor& cat, double dt) override;
+    // The hop into a sit-in object is over.
+    void landed(CatActor& cat, double impact) override;
+
+    // Where the cat walks to for the object's use, from the object's centre, in points.
+    double reach(const CatActor& cat) const;
+    // Seconds between the beats of the use (a sound or a sleep symbol).
+    double beatEvery() const;
+
     std::shared_ptr<WorldItem> item;
     double seconds;
     bool sleeping;
@@ -90,6 +124,9 @@ public:
     Phase phase = Phase::going;
     double timer = 0;
     double beat = 0;
+
+private:
+    void arrive(CatActor& cat);
 };
 
 class HuntB final : public Behavior {
@@ -101,10 +138,19 @@ public:
     std::optional<CatClip> catClip() const override;
     std::optional<Point> focus() const override;
 
+    // Picks the prey 140 to 360 pt to one side.
+    void begin(CatActor& cat) override;
+    bool step(CatActor& cat, double dt) override;
+    // Caught (six hunts in ten) or missed.
+    void landed(CatActor& cat, double impact) override;
+
     Phase phase = Phase::stalking;
     double targetX = 0;
     double preyY = 0;
     double flyTimer = 0;
     double phaseTime = 0;
     double biteTimer = 0;
+
+private:
+    void emitFly(CatActor& cat);
 };

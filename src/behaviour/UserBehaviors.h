@@ -16,6 +16,9 @@ public:
     Kind kind() const override { return Kind::chaseCursor; }
     std::optional<Expression> expression() const override { return Expression::focus; }
 
+    // Runs after the pointer and leaps at it; ends when the toy goes or patience runs out.
+    bool step(CatActor& cat, double dt) override;
+
     double leapWait;
     double nextPlay;
     double patience;
@@ -29,6 +32,9 @@ public:
     std::optional<Expression> expression() const override;
     std::optional<CatClip> catClip() const override;
     bool watchesCursor() const override { return true; }
+
+    // Walks to the pointer (20 s at most), bumps its head on it once and stays a while.
+    bool step(CatActor& cat, double dt) override;
 
     bool arrived = false;
     bool bumped = false;
@@ -46,6 +52,11 @@ public:
     std::optional<CatClip> catClip() const override;
     bool watchesCursor() const override { return true; }
 
+    // Walks to the pointer and meows; over at once when the user pays attention.
+    bool step(CatActor& cat, double dt) override;
+    // An unanswered bid is reported to the world, once however often it ends.
+    void end(CatActor& cat) override;
+
     std::int64_t rung;
     double startedAt;  // world time
     bool arrived = false;
@@ -54,6 +65,7 @@ public:
     double callTimer = 0;
     std::int64_t calls = 0;
     bool answered = false;
+    bool reported = false;  // the world has heard it went unanswered
 };
 
 class SulkB final : public Behavior {
@@ -62,6 +74,10 @@ public:
 
     Kind kind() const override { return Kind::sulk; }
     std::optional<CatClip> catClip() const override { return CatClip::sulk; }
+
+    // Turns its back on the pointer.
+    void begin(CatActor& cat) override;
+    bool step(CatActor&, double) override { return elapsed > duration; }
 
     double duration;
 };
@@ -72,6 +88,10 @@ public:
     std::optional<Expression> expression() const override { return Expression::angry; }
     bool interruptible() const override { return false; }
     std::optional<CatClip> catClip() const override { return CatClip::hiss; }
+
+    // Faces the pointer and hisses, silently while the user is busy.
+    void begin(CatActor& cat) override;
+    bool step(CatActor&, double) override { return elapsed > 1.2; }
 };
 
 class SwatB final : public Behavior {
@@ -81,6 +101,10 @@ public:
     bool interruptible() const override { return false; }
     std::optional<CatClip> catClip() const override { return CatClip::bat; }
     bool watchesCursor() const override { return true; }
+
+    // Faces the pointer and grumbles, busy user or not.
+    void begin(CatActor& cat) override;
+    bool step(CatActor&, double) override { return elapsed > 0.9; }
 };
 
 // Started by the actor itself after a very hard landing or a fling off a shaken window.
@@ -106,4 +130,5 @@ public:
     Kind kind() const override { return Kind::sniff; }
     std::optional<Expression> expression() const override { return Expression::focus; }
     std::optional<CatClip> catClip() const override { return elapsed < 1.4 ? CatClip::sniff : CatClip::sit; }
+    bool step(CatActor&, double) override { return elapsed > 2.4; }
 };

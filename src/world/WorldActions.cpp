@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "behaviour/Behaviors.h"
 #include "behaviour/Brain.h"
 #include "behaviour/CatActor.h"
 #include "model/Draw.h"
@@ -65,14 +66,12 @@ void World::call() {
         if (catIsArrivingOrLeaving(*cat) || cat->motion != CatActor::Motion::grounded) return;
         gaveAttention(0.05);
         if (TrustStages::reached(saved->trust) > TrustStage::visitor) {
-            cat->stopBehavior();
             cat->cooldowns["visit"] = cat->time + 60;
-            // It comes to the pointer for 6 s once it can.
+            cat->run(std::make_shared<VisitCursorB>(6));
         } else {
             cat->exprOverride = Expression::surprised;
             cat->exprUntil = cat->time + 1;
-            cat->stopBehavior();
-            // It watches for 4 s once it can idle.
+            cat->run(std::make_shared<IdleB>(4, IdleB::Flavor::watch));
         }
         return;
     }
