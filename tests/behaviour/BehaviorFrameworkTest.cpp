@@ -45,8 +45,14 @@ TEST_F(Framework, AStepThatFinishesAtOnceIsBegunAndEndedOnce) {
     EXPECT_EQ(spy->ended, 1);
 }
 
+// Overrides nothing but its kind: the base class's step.
+class BareB final : public Behavior {
+public:
+    Kind kind() const override { return Kind::sniff; }
+};
+
 TEST_F(Framework, ABareBehaviourFinishesOnItsFirstStep) {
-    cat->run(std::make_shared<SniffB>());
+    cat->run(std::make_shared<BareB>());
     tick(*cat);
     EXPECT_FALSE(cat->behavior);
 }
