@@ -5,13 +5,13 @@
 #include <numbers>
 
 #include "behaviour/CatActor.h"
+#include "behaviour/DriftParticle.h"
 #include "behaviour/Needs.h"
 #include "model/Draw.h"
 #include "model/SystemRandom.h"
 #include "model/Taste.h"
 #include "sound/Sound.h"
 #include "world/Glyphs.h"
-#include "world/Keys.h"
 #include "world/World.h"
 #include "world/WorldItem.h"
 
@@ -453,21 +453,8 @@ void HuntB::emitFly(CatActor& cat) {
     const double speed = uniform(4, 18);
     const double heading = uniform(0, 2 * std::numbers::pi);
     const double life = uniform(0.5, 0.7);
-    Particle fly;
-    fly.key = Keys::next();
-    fly.image = std::move(image);
-    fly.pos = {x, y};
-    fly.vel = {speed * std::cos(heading), speed * std::sin(heading)};
-    fly.life = life;
-    fly.maxLife = life;
-    fly.size = 13;
-    fly.endSize = 10;
-    fly.gravity = 0;
-    fly.rotation = uniform(-0.3, 0.3);
-    fly.spin = 0;
-    fly.drag = 0;
-    fly.target = SpriteTarget::front;
-    particles.list.push_back(std::move(fly));
+    const double rotation = uniform(-0.3, 0.3);
+    particles.list.push_back(driftParticle(std::move(image), {x, y}, speed, heading, life, 13, 10, rotation));
 }
 
 void HuntB::landed(CatActor& cat, double) {

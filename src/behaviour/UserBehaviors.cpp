@@ -5,12 +5,12 @@
 #include <numbers>
 
 #include "behaviour/CatActor.h"
+#include "behaviour/DriftParticle.h"
 #include "model/Draw.h"
 #include "model/SystemRandom.h"
 #include "model/Temperament.h"
 #include "sound/Sound.h"
 #include "world/Glyphs.h"
-#include "world/Keys.h"
 #include "world/World.h"
 
 namespace {
@@ -186,21 +186,8 @@ bool DizzyB::step(CatActor& cat, double dt) {
             const double speed = uniform(0, 8);
             const double heading = uniform(0, 2 * std::numbers::pi);
             const double life = uniform(0.4, 0.5);
-            Particle star;
-            star.key = Keys::next();
-            star.image = std::move(image);
-            star.pos = {head.x + 0.32 * cat.size() * std::cos(a), head.y + 4 + 7 * std::sin(a)};
-            star.vel = {speed * std::cos(heading), speed * std::sin(heading)};
-            star.life = life;
-            star.maxLife = life;
-            star.size = 16;
-            star.endSize = 8;
-            star.gravity = 0;
-            star.rotation = uniform(-0.3, 0.3);
-            star.spin = 0;
-            star.drag = 0;
-            star.target = SpriteTarget::front;
-            particles.list.push_back(std::move(star));
+            const Point at{head.x + 0.32 * cat.size() * std::cos(a), head.y + 4 + 7 * std::sin(a)};
+            particles.list.push_back(driftParticle(std::move(image), at, speed, heading, life, 16, 8, uniform(-0.3, 0.3)));
         }
     }
     return elapsed > seconds;
