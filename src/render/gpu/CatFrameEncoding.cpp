@@ -48,7 +48,7 @@ bool GpuCatRenderer::encode(const CatDrawRequest& request, const CatSkeleton& sk
     while (glGetError() != GL_NO_ERROR) {
     }
     const CatPipelines& programs = *pipelines_;
-    const GLsizei side = 2 * targets.size;
+    const GLsizei side = targets.scale * targets.size;
 
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo);
     if (!complete(GL_FRAMEBUFFER)) return false;
@@ -111,9 +111,11 @@ bool GpuCatRenderer::encode(const CatDrawRequest& request, const CatSkeleton& sk
     if (!complete(GL_DRAW_FRAMEBUFFER)) return false;
     glBlitFramebuffer(0, 0, side, side, 0, 0, side, side, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, targets.color);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    if (targets.scale == 2) {
+        glBindTexture(GL_TEXTURE_2D, targets.color);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     return glGetError() == GL_NO_ERROR;
 }
 

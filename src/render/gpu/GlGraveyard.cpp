@@ -17,10 +17,22 @@ void GlGraveyard::buryFramebuffer(std::uint32_t name) {
     if (name) framebuffers_.push_back(name);
 }
 
+void GlGraveyard::buryBuffer(std::uint32_t name) {
+    std::lock_guard lock(mutex_);
+    if (name) buffers_.push_back(name);
+}
+
+void GlGraveyard::buryQuery(std::uint32_t name) {
+    std::lock_guard lock(mutex_);
+    if (name) queries_.push_back(name);
+}
+
 void GlGraveyard::deleteAll() {
-    std::vector<std::uint32_t> renderbuffers, textures, framebuffers;
+    std::vector<std::uint32_t> renderbuffers, textures, framebuffers, buffers, queries;
     {
         std::lock_guard lock(mutex_);
+        buffers.swap(buffers_);
+        queries.swap(queries_);
         renderbuffers.swap(renderbuffers_);
         textures.swap(textures_);
         framebuffers.swap(framebuffers_);
@@ -28,9 +40,11 @@ void GlGraveyard::deleteAll() {
     if (!framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(framebuffers.size()), framebuffers.data());
     if (!renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
     if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    if (!buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+    if (!queries.empty()) glDeleteQueries(static_cast<GLsizei>(queries.size()), queries.data());
 }
 
 bool GlGraveyard::empty() {
     std::lock_guard lock(mutex_);
-    return renderbuffers_.empty() && textures_.empty() && framebuffers_.empty();
+    return renderbuffers_.empty() && textures_.empty() && framebuffers_.empty() && buffers_.empty() && queries_.empty();
 }

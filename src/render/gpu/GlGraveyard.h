@@ -12,6 +12,8 @@ public:
     void buryRenderbuffer(std::uint32_t name);
     void buryTexture(std::uint32_t name);
     void buryFramebuffer(std::uint32_t name);
+    void buryBuffer(std::uint32_t name);
+    void buryQuery(std::uint32_t name);
 
     // On the render thread, with the context current.
     void deleteAll();
@@ -19,5 +21,5 @@ public:
 
 private:
     std::mutex mutex_;
-    std::vector<std::uint32_t> renderbuffers_, textures_, framebuffers_;
+    std::vector<std::uint32_t> renderbuffers_, textures_, framebuffers_, buffers_, queries_;
 };

@@ -3,6 +3,7 @@
 #include "motion/CatRig.h"
 #include "render/CatMeshBuilder.h"
 #include "render/gpu/GlGraveyard.h"
+#include "render/gpu/LiveGlBackend.h"
 #include "render/gpu/UBlock.h"
 
 #include <epoxy/gl.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -64,6 +66,36 @@ GpuCatRenderer::GpuCatRenderer(Options options)
         createContext();
         return true;
     });
+
+    const std::optional<GlContext::Info> info = deviceInfo();
+    LiveRenderer::Hooks hooks;
+    hooks.clock = options_.liveClock;
+    hooks.cpuClock = options_.liveCpuClock;
+    hooks.prepare = [this] {
+        prepare();  // a flag check after the first call
+        return ready_ && !shutDown_;
+    };
+    live_ = std::make_unique<LiveRenderer>(
+        std::make_shared<LiveGlBackend>(*this), [this](std::function<void()> job) { return post(std::move(job)); },
+        info ? LiveProfile::forRenderer(info->renderer, info->software) : LiveProfile::gpu(""), std::move(hooks));
+}
+
+void GpuCatRenderer::renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
+                                LiveSlot& slot) {
+    live_->renderLive(request, skeleton, frameOrigin, slot);
+}
+
+std::string GpuCatRenderer::liveReport() const {
+    const LiveStatistics s = live_->statistics();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "frame %.2f ms, GPU %.2f ms (worst %.2f), published %llu, skipped %llu, capped %llu, "
+                  "first-image waits %llu, worst call %.2f ms",
+                  s.frameMilliseconds, s.gpuMilliseconds, s.worstGPUMilliseconds,
+                  static_cast<unsigned long long>(s.published), static_cast<unsigned long long>(s.skipped),
+                  static_cast<unsigned long long>(s.capped), static_cast<unsigned long long>(s.firstImageWaits),
+                  s.worstCallMilliseconds);
+    return "live profile: " + live_->profile().describe() + "\nlive images: " + line;
 }
 
 GpuCatRenderer::~GpuCatRenderer() { shutdown(); }
@@ -88,6 +120,7 @@ void GpuCatRenderer::createContext() {
 
 void GpuCatRenderer::shutdown() {
     if (shutDown_.exchange(true)) return;
+    live_->close();
     thread_->stop([this] { teardown(); });
 }
 
@@ -272,12 +305,14 @@ std::vector<int> GpuCatRenderer::cachedTargetSizes() {
     return sizes ? *sizes : std::vector<int>{};
 }
 
-CatRenderer::Targets GpuCatRenderer::makeTargetsOnThread(int size) {
-    if (!context_ || !sizeAllowed(size)) return nullptr;
+CatRenderer::Targets GpuCatRenderer::makeTargetsOnThread(int size, int scale) {
+    if (!context_ || !sizeAllowed(size) || (scale != 1 && scale != 2)) return nullptr;
     clearGlErrors();
-    const GLsizei side = 2 * size;
+    const GLsizei side = scale * size;
     auto targets = std::make_shared<CatRenderTargets>();
     targets->size = size;
+    targets->scale = scale;
+    const int topLevel = scale == 2 ? 1 : 0;
 
     glGenRenderbuffers(1, &targets->samples);
     glBindRenderbuffer(GL_RENDERBUFFER, targets->samples);
@@ -290,10 +325,10 @@ CatRenderer::Targets GpuCatRenderer::makeTargetsOnThread(int size) {
     glGenTextures(1, &targets->color);
     glBindTexture(GL_TEXTURE_2D, targets->color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (topLevel == 1) glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, topLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, topLevel == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
 
@@ -325,7 +360,7 @@ CatRenderer::Targets GpuCatRenderer::makeTargetsOnThread(int size) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets->color, 0);
     });
     framebuffer(targets->readFbo, [&] {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets->color, 1);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets->color, topLevel);
     });
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete || glGetError() != GL_NO_ERROR) return nullptr;

@@ -4,6 +4,8 @@
 #include "render/gpu/CatPipelines.h"
 #include "render/gpu/CatRenderer.h"
 #include "render/gpu/GlContext.h"
+#include "render/gpu/LiveRenderer.h"
+#include "render/gpu/LiveSlot.h"
 #include "render/gpu/RenderThread.h"
 
 #include <atomic>
@@ -54,6 +56,9 @@ public:
         // Receives the one line written when the shaders fail; the system log by default.
         std::function<void(const std::string&)> log;
         Culling culling = Culling::back;
+        // Clocks of the live images (tests drive them by hand).
+        LiveRenderer::Clock liveClock;
+        LiveRenderer::CpuClock liveCpuClock;
     };
 
     // Starts the render thread and makes the GL context on it (waits for that).
@@ -73,6 +78,17 @@ public:
     ImageRef renderNow(const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton,
                        const Targets& targets) override;
     void shutdown() override;
+
+    // One live image for `slot`, shown with its canvas at `frameOrigin`: publishes the image of
+    // the slot's finished job, then posts the next, never waiting except for the slot's first.
+    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin, LiveSlot& slot);
+    LiveStatistics liveStatistics() const { return live_->statistics(); }
+    void resetLiveStatistics() { live_->resetStatistics(); }
+    const LiveProfile& liveProfile() const { return live_->profile(); }
+    // Benchmarks and tests try other profiles; the main thread only.
+    void setLiveProfile(LiveProfile profile) { live_->setProfile(std::move(profile)); }
+    // The live profile and statistics as lines for the developer tools.
+    std::string liveReport() const;
 
     MeshRanges ranges() const;
     SetUpTimes setUpTimes() const;
@@ -98,12 +114,14 @@ public:
     ImageRef readBack(const CatRenderTargets& targets, int size);
 
 private:
+    friend class LiveGlBackend;
+
     bool sizeAllowed(int size) const { return size > 0 && size <= maxCanvas_; }
     void createContext();
     void prepareOnThread();
     bool uploadMesh(const CatMeshData& mesh);
     void warmUp();
-    Targets makeTargetsOnThread(int size);
+    Targets makeTargetsOnThread(int size, int scale = 2);
     ImageRef renderOnThread(const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton,
                             const CatRenderTargets& targets);
     void teardown();
@@ -130,6 +148,8 @@ private:
     std::uint32_t uniformBuffer_ = 0, bonesBuffer_ = 0;
     bool meshUploaded_ = false;
     std::unordered_map<int, Targets> targetCache_;
+
+    std::unique_ptr<LiveRenderer> live_;
 
     // Last: the thread stops before the state it works on goes.
     std::unique_ptr<RenderThread> thread_;

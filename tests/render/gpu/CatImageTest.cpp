@@ -20,15 +20,6 @@ namespace {
 constexpr int kSize = 128;
 constexpr float kPpu = 60.0f;
 
-CatCoat solid(RGB base) {
-    CatCoat coat = CatCoats::all().front().coat;
-    coat.base = base;
-    coat.stripes = 0.0;
-    coat.whiteAmount = 0.0;
-    coat.points = 0.0;
-    coat.patches = 0.0;
-    return coat;
-}
 
 const RGB kGinger{0.86, 0.52, 0.24};
 const RGB kGrey{0.55, 0.55, 0.55};
@@ -53,15 +44,6 @@ CatDrawRequest desktopView(const CatCoat& coat) {
     return request;
 }
 
-// Canvas position of a model point, x from the left and y from the top, in pixels.
-glm::vec2 project(const CatDrawRequest& request, glm::vec3 p) {
-    const CatCamera camera = CatCamera::frame(request.size, request.pixelsPerUnit, request.origin);
-    const glm::vec4 c = camera.viewProj * glm::vec4(p, 1.0f);
-    const glm::vec2 ndc = glm::vec2(c.x, c.y) / c.w + camera.shift;
-    return {(ndc.x * 0.5f + 0.5f) * request.size, (0.5f - ndc.y * 0.5f) * request.size};
-}
-
-glm::ivec2 pixelOf(glm::vec2 p) { return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))}; }
 
 // The share of the pixels either image covers that differ by more than 8 levels in a channel.
 double differingShare(const QImage& a, const QImage& b) {
@@ -99,7 +81,7 @@ TEST_F(CatImage, FullCatCoversStandsAndWindsAsDesigned) {
     const CatRenderer::Targets targets = renderer->targetsFor(kSize);
     ASSERT_TRUE(targets);
 
-    const CatDrawRequest side = sideView(solid(kGinger));
+    const CatDrawRequest side = sideView(solidCoat(kGinger));
     const ImageRef sideImage = renderer->renderNow(side, std::nullopt, targets);
     ASSERT_TRUE(sideImage);
     const QImage& image = *sideImage;
@@ -107,7 +89,7 @@ TEST_F(CatImage, FullCatCoversStandsAndWindsAsDesigned) {
     ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_TRUE(writePicture(image, "cat_side.png"));
 
-    const CatDrawRequest live = desktopView(solid(kGinger));
+    const CatDrawRequest live = desktopView(solidCoat(kGinger));
     const ImageRef liveImage = renderer->renderNow(live, std::nullopt, targets);
     ASSERT_TRUE(liveImage);
     EXPECT_TRUE(writePicture(*liveImage, "cat_live.png"));
@@ -121,7 +103,7 @@ TEST_F(CatImage, FullCatCoversStandsAndWindsAsDesigned) {
     for (float x : {-1.1f, 0.75f})
         for (float y : {-0.03f, 0.8f})
             for (float z : {-0.4f, 0.4f}) {
-                const glm::vec2 p = project(side, {x, y, z});
+                const glm::vec2 p = canvasPoint(side, {x, y, z});
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
@@ -137,7 +119,7 @@ TEST_F(CatImage, FullCatCoversStandsAndWindsAsDesigned) {
 
     // The skin shell covers the body: the middle of the trunk and every pixel at least 3 px
     // from an uncovered one are opaque; strands only fringe it.
-    const glm::ivec2 trunk = pixelOf(project(side, {0.0f, 0.43f, 0.0f}));
+    const glm::ivec2 trunk = pixelOf(canvasPoint(side, {0.0f, 0.43f, 0.0f}));
     EXPECT_EQ(alphaAt(image, trunk.x, trunk.y), 255);
     int translucent = 0;
     for (int y = 3; y < kSize - 3; ++y)
@@ -150,18 +132,18 @@ TEST_F(CatImage, FullCatCoversStandsAndWindsAsDesigned) {
     EXPECT_EQ(translucent, 0);
 
     // It stands on its ground line: nothing solid below the near paws.
-    const float ground = project(side, {0.0f, 0.0f, 0.1f}).y;
+    const float ground = canvasPoint(side, {0.0f, 0.0f, 0.1f}).y;
     int below = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) below += alphaAt(image, x, y) > 128 && y > ground + 2.0f;
     EXPECT_EQ(below, 0);
 
     // The coat on the back: ginger is red over green over blue; grey keeps them together.
-    const glm::ivec2 back = pixelOf(project(side, {-0.1f, 0.55f, 0.1f}));
+    const glm::ivec2 back = pixelOf(canvasPoint(side, {-0.1f, 0.55f, 0.1f}));
     const glm::dvec3 ginger = meanColour(image, back);
     EXPECT_GT(ginger.r, ginger.g);
     EXPECT_GT(ginger.g, ginger.b);
-    const ImageRef greyImage = renderer->renderNow(sideView(solid(kGrey)), std::nullopt, targets);
+    const ImageRef greyImage = renderer->renderNow(sideView(solidCoat(kGrey)), std::nullopt, targets);
     ASSERT_TRUE(greyImage);
     const glm::dvec3 grey = meanColour(*greyImage, back);
     EXPECT_NEAR(grey.r, grey.g, 0.08);
@@ -176,7 +158,7 @@ TEST_F(CatImage, CullingBackFacesHidesNothingVisible) {
         GpuCatRenderer gpu(options);
         if (!gpu.hasDevice()) return {};
         gpu.prepare();
-        const ImageRef image = gpu.renderNow(sideView(solid(kGinger)), std::nullopt, gpu.makeTargets(kSize));
+        const ImageRef image = gpu.renderNow(sideView(solidCoat(kGinger)), std::nullopt, gpu.makeTargets(kSize));
         gpu.shutdown();
         return image ? *image : QImage();
     };

@@ -2,6 +2,7 @@
 
 #include "Pictures.h"
 
+#include "model/CatCoats.h"
 #include "render/CatCamera.h"
 
 #include <cstdlib>
@@ -16,6 +17,23 @@ glm::vec2 originPlacing(glm::vec3 p, int size, float pixelsPerUnit, glm::vec2 at
     const glm::vec4 c = camera.viewProj * glm::vec4(p, 1.0f);
     const glm::vec2 landed = (glm::vec2(c.x, c.y) / c.w + camera.shift) * 0.5f + 0.5f;
     return at - landed;
+}
+
+glm::vec2 canvasPoint(const CatDrawRequest& request, glm::vec3 p) {
+    const CatCamera camera = CatCamera::frame(request.size, request.pixelsPerUnit, request.origin);
+    const glm::vec4 c = camera.viewProj * glm::vec4(p, 1.0f);
+    const glm::vec2 ndc = glm::vec2(c.x, c.y) / c.w + camera.shift;
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(request.size), (0.5f - ndc.y * 0.5f) * static_cast<float>(request.size)};
+}
+
+CatCoat solidCoat(RGB base) {
+    CatCoat coat = CatCoats::all().front().coat;
+    coat.base = base;
+    coat.stripes = 0.0;
+    coat.whiteAmount = 0.0;
+    coat.points = 0.0;
+    coat.patches = 0.0;
+    return coat;
 }
 
 namespace {

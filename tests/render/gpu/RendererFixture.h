@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -105,6 +106,15 @@ inline QImage drawMesh(CatMeshData mesh, const CatDrawRequest& request, const st
     gpu.shutdown();
     return image ? *image : QImage();
 }
+
+// Canvas position of a model point, x from the left and y from the top, in pixels.
+glm::vec2 canvasPoint(const CatDrawRequest& request, glm::vec3 p);
+inline glm::ivec2 pixelOf(glm::vec2 p) {
+    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+}
+
+// A coat of one colour: no stripes, white, points or patches.
+CatCoat solidCoat(RGB base);
 
 // The origin that puts model point `p` at canvas fractions `at` (from the left, from the bottom).
 glm::vec2 originPlacing(glm::vec3 p, int size, float pixelsPerUnit, glm::vec2 at);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "motion/CatSkeleton.h"
+#include "render/gpu/CatDrawRequest.h"
+#include "render/gpu/LiveChannel.h"
+
+#include <memory>
+
+// One live image to draw: plain copies, so the job owns everything it reads.
+struct LiveJob {
+    CatDrawRequest request;  // shells already within the profile
+    CatSkeleton skeleton;
+    int size = 0;
+    int supersampling = 2;
+};
+
+// The drawing of one live job, run on the render thread. `surface` is the slot's own state
+// (targets, buffers), kept between its jobs; the backend makes or remakes it as it needs.
+class LiveBackend {
+public:
+    virtual ~LiveBackend() = default;
+    virtual LiveChannel::Result render(const LiveJob& job, std::shared_ptr<void>& surface) = 0;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "motion/CatSkeleton.h"
+#include "platform/Geometry.h"
+#include "render/gpu/CatDrawRequest.h"
+#include "render/gpu/LiveBackend.h"
+#include "render/gpu/LiveChannel.h"
+#include "render/gpu/LiveProfile.h"
+#include "render/gpu/LiveSlot.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// Timing of the live images, for the developer tools.
+struct LiveStatistics {
+    double frameMilliseconds = 0.0;      // main-thread time in renderLive, smoothed
+    double gpuMilliseconds = 0.0;        // GPU time per image from the timer queries, smoothed
+    double worstGPUMilliseconds = 0.0;
+    std::uint64_t published = 0;         // images collected and published after a slot's first
+    std::uint64_t skipped = 0;           // requests dropped while the slot's job ran
+    std::uint64_t capped = 0;            // requests dropped because the profile's limit said too soon
+    std::uint64_t firstImageWaits = 0;   // calls that waited for a slot's first image
+    double worstCallMilliseconds = 0.0;  // longest call on a slot that already had an image
+};
+
+// The main-thread half of live rendering. Each call collects the slot's finished job, if any,
+// and publishes its image; then, unless a job still runs or the profile says it is too soon, it
+// posts the next job to the render thread. Only a slot's first image is waited for.
+class LiveRenderer {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Process CPU time in seconds, all threads.
+    using CpuClock = std::function<double()>;
+
+    struct Hooks {
+        Clock clock;          // steady_clock by default
+        CpuClock cpuClock;    // getrusage(RUSAGE_SELF) by default
+        // Called first by every call: makes the renderer ready once and says whether it is.
+        // Without it the renderer counts as ready.
+        std::function<bool()> prepare;
+    };
+
+    LiveRenderer(std::shared_ptr<LiveBackend> backend, LivePoster::Post post, LiveProfile profile);
+    LiveRenderer(std::shared_ptr<LiveBackend> backend, LivePoster::Post post, LiveProfile profile, Hooks hooks);
+    // Refuses further jobs; jobs already queued still finish into their channels.
+    ~LiveRenderer();
+    LiveRenderer(const LiveRenderer&) = delete;
+    LiveRenderer& operator=(const LiveRenderer&) = delete;
+
+    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin, LiveSlot& slot);
+    // Refuses further jobs for good.
+    void close();
+
+    LiveStatistics statistics() const;
+    void resetStatistics();
+    const LiveProfile& profile() const { return profile_; }
+    void setProfile(LiveProfile profile) { profile_ = std::move(profile); }
+
+    // Waits until the slot's job, if any, has finished (tests and benchmarks).
+    static void waitIdle(const LiveSlot& slot);
+
+    static double processCpuSeconds();
+
+private:
+    std::chrono::steady_clock::time_point now() const;
+    void post(const CatDrawRequest& request, const CatSkeleton& skeleton, LiveSlot& slot);
+    // Takes the cost of a finished job into the cap; publishes its image when there is one.
+    void collect(const LiveChannel::Result& result, LiveSlot& slot, bool counted);
+    void finishCall(std::chrono::steady_clock::time_point start, bool hadImage);
+
+    std::shared_ptr<LiveBackend> backend_;
+    std::shared_ptr<LivePoster> poster_;
+    LiveProfile profile_;
+    Hooks hooks_;
+
+    mutable std::mutex statsMutex_;
+    LiveStatistics stats_;
+
+    // When the last job was posted, and the earliest time the next may be.
+    std::chrono::steady_clock::time_point lastPost_{};
+    std::chrono::steady_clock::time_point nextPost_{};
+};
