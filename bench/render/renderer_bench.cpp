@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "model/CatCoats.h"
 #include "render/gpu/CatPreview.h"
+#include "motion/CatAnimator.h"
 #include "motion/CatRig.h"
 #include "render/gpu/GpuCatRenderer.h"
 
@@ -120,5 +122,73 @@ void BM_ImagePartProfile(benchmark::State& state) {
     state.counters["read_ms"] = 1000.0 * readSeconds / n;
 }
 BENCHMARK(BM_ImagePartProfile)->Arg(120)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A walking cat as the program draws it: the animator stepped at 60 Hz for 10 s of real time and
+// renderLive called at every step, as the cat actor does while it walks. Arguments: canvas side
+// in pixels (320 is an adult at render scale 1, 656 on a scale-2 screen) and the shells cap of
+// the live profile (the machine's own profile, only the cap changed). Reports the process's
+// CPU-seconds per second (all threads), images published per second and the longest call.
+void BM_WalkingCatSoftware(benchmark::State& state) {
+    GpuCatRenderer* gpu = renderer();
+    if (!gpu) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    LiveProfile profile = gpu->liveProfile();
+    profile.maxShells = static_cast<int>(state.range(1));
+    gpu->setLiveProfile(profile);
+    const int size = static_cast<int>(state.range(0));
+
+    CatAnimator animator(11);
+    CatInputs inputs;
+    inputs.requestedClip = CatClip::gait;
+    inputs.speed = 1.0f;
+    inputs.moving = true;
+    CatDrawRequest request;
+    request.coat = CatCoats::all().front().coat;
+    request.size = size;
+    request.pixelsPerUnit = static_cast<float>(size) / 3.1f;
+    request.origin = {0.5f, 0.17f};
+    request.shadow = 1.0f;
+    request.shells = size >= 550 ? 18 : 13;
+
+    double cpuPerSecond = 0.0, imagesPerSecond = 0.0, worstCall = 0.0;
+    for (auto _ : state) {
+        LiveSlot slot;
+        gpu->resetLiveStatistics();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = processSeconds();
+        auto next = start;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            animator.update(1.0f / 60.0f, inputs);
+            request.pose = animator.pose;
+            request.yaw = animator.yaw;
+            request.time += 1.0f / 60.0f;
+            const CatSkeleton k = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
+            gpu->renderLive(request, k, {0.0, 0.0}, slot);
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuPerSecond = (processSeconds() - cpu) / seconds;
+        const LiveStatistics s = gpu->liveStatistics();
+        imagesPerSecond = static_cast<double>(s.published) / seconds;
+        worstCall = s.worstCallMilliseconds;
+        LiveRenderer::waitIdle(slot);
+    }
+    state.counters["cpu_s_per_s"] = cpuPerSecond;
+    state.counters["images_per_s"] = imagesPerSecond;
+    state.counters["worst_call_ms"] = worstCall;
+    state.counters["software"] = profile.software ? 1.0 : 0.0;
+    state.SetLabel(profile.describe());
+}
+BENCHMARK(BM_WalkingCatSoftware)
+    ->Args({320, 6})
+    ->Args({320, 4})
+    ->Args({320, 13})
+    ->Args({656, 6})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
