@@ -183,10 +183,9 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
     state.SetLabel(profile.describe());
 }
 BENCHMARK(BM_WalkingCatSoftware)
-    ->Args({320, 6})
     ->Args({320, 4})
-    ->Args({320, 13})
-    ->Args({656, 6})
+    ->Args({320, 6})
+    ->Args({656, 4})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -260,17 +260,25 @@ bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {
 
 void GpuCatRenderer::warmUp() {
     // llvmpipe compiles each program's variant at its first draw; pay that here, at launch, with
-    // the same state as real images: every program, shadow and collar included.
-    Targets targets = makeTargetsOnThread(8);
-    if (!targets) return;
-    CatDrawRequest request;
-    request.size = 8;
-    request.pixelsPerUnit = 8.0f;
-    request.shadow = 1.0f;
-    request.collar = RGB{0.8, 0.2, 0.2};
-    request.shells = 2;
-    const CatSkeleton skeleton = CatRig::solve(request.pose, 0.0f, 0.0f, request.build);
-    if (encode(request, skeleton, *targets)) readBack(*targets, 8);
+    // the same state as real images: every program, shadow and collar included. The software
+    // profile's live images draw into 1x targets, whose variants differ again: without them the
+    // first live image would cost seconds of CPU, and the profile's budget would then hold the
+    // next one back for as long.
+    const std::optional<GlContext::Info> info = deviceInfo();
+    const bool software = info && info->software;
+    for (int scale : {2, 1}) {
+        if (scale == 1 && !software) continue;
+        Targets targets = makeTargetsOnThread(8, scale);
+        if (!targets) return;
+        CatDrawRequest request;
+        request.size = 8;
+        request.pixelsPerUnit = 8.0f;
+        request.shadow = 1.0f;
+        request.collar = RGB{0.8, 0.2, 0.2};
+        request.shells = 2;
+        const CatSkeleton skeleton = CatRig::solve(request.pose, 0.0f, 0.0f, request.build);
+        if (encode(request, skeleton, *targets)) readBack(*targets, 8);
+    }
 }
 
 // Targets --------------------------------------------------------------------------------

@@ -5,11 +5,12 @@
 
 namespace {
 
-// Chosen by measurement on llvmpipe (2 to 8 x86-64 cores): about 40 ms of CPU per shell at a
-// 320 px canvas, so 6 shells at 1x keep an adult image near a quarter of a CPU-second.
-constexpr int kSoftwareShells = 6;
-constexpr double kSoftwareCeiling = 8.0;
-constexpr double kSoftwareBudget = 0.6;
+// Chosen by measurement on llvmpipe (2 to 8 x86-64 cores): an adult's 320 px image at 1x costs
+// about 0.2 CPU-seconds at 4 shells and grows by 40-70 ms per shell, so 4 shells within 0.7 cores
+// give 3 images a second or more; the ceiling keeps a fast machine from spending more.
+constexpr int kSoftwareShells = 4;
+constexpr double kSoftwareCeiling = 6.0;
+constexpr double kSoftwareBudget = 0.7;
 
 }  // namespace
 
