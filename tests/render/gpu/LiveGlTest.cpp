@@ -92,7 +92,7 @@ TEST_F(LiveGl, WalkingCatPublishesCheckedImagesInOrder) {
         request.shells = 13;
         const CatSkeleton k = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
 
-        now += 1s;  // past the profile's limit
+        now += 1h;  // past any limit the profile sets, whatever the image cost
         renderer->renderLive(request, k, {0.0, 0.0}, slot);
         LiveRenderer::waitIdle(slot);
         ASSERT_NE(slot.image, nullptr);
