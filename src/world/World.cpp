@@ -15,6 +15,7 @@
 #include "model/Temperament.h"
 #include "render/gpu/CatRenderer.h"
 #include "sound/Sound.h"
+#include "world/ContextMenu.h"
 #include "world/Keys.h"
 #include "world/Surfaces.h"
 
@@ -460,39 +461,8 @@ void World::adaptFrameRate() {
     schedule(interval);
 }
 
-// ---- pointer ---------------------------------------------------------------------------------
-
-void World::updateMouse(double now, double dt) {
-    const Point p = debugMouse ? *debugMouse : desktop.pointer().pos;
-    const Vec moved = p - mouse;
-    mouseSpeed += (std::hypot(moved.dx, moved.dy) / std::max(dt, 0.001) - mouseSpeed) * std::min(8 * dt, 1.0);
-    mouse = p;
-    if (mouseHistory.size() > 7) mouseHistory.erase(mouseHistory.begin());
-    mouseHistory.push_back({now, p});
-    followPointer(p);
-}
-
-// Dragging the cat or an item, and a release missed outside the panels.
-void World::followPointer(Point) {}
-
-void World::updateRubbing(double) {}
-
-void World::appendCursorThings(std::vector<Sprite>&) const {}
-
-void World::updateMouseGate() {
-    // Nothing on the desktop takes clicks yet: every panel lets them through.
-    overlays.setInteractive(false, mouse, false);
-}
-
-void World::overlayMouseDown(Point) {}
-void World::overlayMouseDragged(Point) {}
-void World::overlayMouseUp(Point) {}
-void World::overlayRightClick(Point) {}
-void World::overlayScroll(Point, double) {}
-bool World::overlayCanDrop(Point) { return false; }
-bool World::overlayDrop(const std::vector<std::string>&, Point) { return false; }
-
-// Player actions are in WorldActions.cpp, the loose items in WorldItems.cpp.
+// Pointer input is in WorldPointer.cpp, player actions in WorldActions.cpp, the loose items in
+// WorldItems.cpp.
 
 // ---- visits and trust ------------------------------------------------------------------------
 

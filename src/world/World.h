@@ -34,6 +34,7 @@
 
 class Brain;
 class CatActor;
+class ContextMenu;
 class WorldItem;
 
 // The desktop scene and its frame loop: owns the sensors, the window tracker, the overlay
@@ -147,6 +148,18 @@ public:
     // One line on what the cat is doing, for the panel header.
     std::string statusLine() const;
 
+    // Pointer gestures, also driven by the developer channel.
+    // One stroke of the cat by the user, under the petting rules.
+    void stroke(std::shared_ptr<CatActor> cat);
+    // A click on a find: shelved, noted, toasted and saved. Other items are left alone.
+    void collect(std::shared_ptr<WorldItem> item);
+    // The topmost item under p that is neither carried nor gone; the cat wins over desk objects.
+    std::shared_ptr<WorldItem> itemHit(Point p) const;
+    // Points a second, from the pointer samples of the last 0.12 s; (0, 0) without enough.
+    Vec throwVelocity() const;
+    // The right-click menu, made on first use by `makeContextMenu`; none without a maker.
+    ContextMenu* contextMenu();
+
     // p moved into the area shrunk by the margin on every side.
     static Point clampInto(Point p, const Rect& area, double margin);
     // The catalogue name of what is being placed.
@@ -239,6 +252,7 @@ public:
     bool placementsDirty = false;
 
     // The application's callbacks.
+    std::function<std::unique_ptr<ContextMenu>(World&)> makeContextMenu;
     std::function<void()> showPanel;
     std::function<void()> stateChanged;
 
@@ -299,8 +313,11 @@ private:
 
     // Pointer: position, speed and history; then whatever is held follows it.
     void updateMouse(double now, double dt);
-    void followPointer(Point p);
+    void followPointer(Point p, bool primaryDown);
     void updateRubbing(double dt);
+    bool catUnder(Point p) const;                        // on screen and p inside its hit rectangle
+    void finishPress(Point p);
+    void refuseToBeHeld(std::shared_ptr<CatActor> cat);
     void appendCursorThings(std::vector<Sprite>& out) const;
     void updateMouseGate();
 
@@ -335,6 +352,7 @@ private:
     bool catNeedsSmoothness(const CatActor& cat) const;
 
     std::unique_ptr<Brain> brainInstance;
+    std::unique_ptr<ContextMenu> menu;
     std::unique_ptr<Events> events;
     std::unique_ptr<platform::Subscription> observers;
     // Callbacks hold this weakly; it dies first in the destructor.

@@ -1,0 +1,65 @@
+#include "world/ContextMenu.h"
+
+#include "model/Food.h"
+#include "model/Toy.h"
+#include "world/World.h"
+#include "world/WorldItem.h"
+
+void ContextMenu::show() {
+    at = world->mouse;
+    item.reset();
+    popUp(catEntries());
+}
+
+void ContextMenu::show(std::shared_ptr<WorldItem> forItem) {
+    if (!forItem) return;
+    at = world->mouse;
+    item = std::move(forItem);
+    popUp(itemEntries());
+}
+
+std::vector<ContextMenu::Entry> ContextMenu::catEntries() {
+    World* w = world;
+    std::vector<Entry> entries;
+
+    Entry foods{"Put out", {}, {}};
+    const auto& cat = w->store.state().cat;
+    for (const Food& food : Food::all()) {
+        const Taste taste = cat ? Food::taste(food, cat->dna.seed) : Taste::fine;
+        if (taste == Taste::refused) continue;
+        std::string title = food.emoji + "  " + food.name;
+        if (taste == Taste::loved) title += lovedMark;
+        foods.children.push_back({title, [w, food] { w->putOut(food); }, {}});
+    }
+    entries.push_back(std::move(foods));
+
+    Entry toys{"Play", {}, {}};
+    for (const Toy& toy : Toy::all())
+        toys.children.push_back({toy.emoji + "  " + toy.name, [w, toy] { w->tossToy(toy); }, {}});
+    entries.push_back(std::move(toys));
+
+    entries.push_back({"Suggest a nap", [w] { w->suggestNap(); }, {}});
+    if (w->showPanel)
+        entries.push_back({"Open", [w] {
+                               if (w->showPanel) w->showPanel();
+                           }, {}});
+    return entries;
+}
+
+std::vector<ContextMenu::Entry> ContextMenu::itemEntries() {
+    std::vector<Entry> entries;
+    if (!item) return entries;
+    World* w = world;
+    // The actions hold the item themselves: it may expire, or the menu be reused, before a
+    // choice is made.
+    const std::shared_ptr<WorldItem> target = item;
+    if (target->deskObject() && target->tipped) {
+        entries.push_back({"Stand it up", [w, target] {
+                               target->tipped = false;
+                               target->rotation = 0;
+                               w->savePlacements();
+                           }, {}});
+    }
+    entries.push_back({"Put away", [w, target] { w->putAway(target); }, {}});
+    return entries;
+}

@@ -1,0 +1,633 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "behaviour/Behaviors.h"
+#include "behaviour/CatActor.h"
+#include "model/DeskObject.h"
+#include "model/Find.h"
+#include "model/Food.h"
+#include "model/Temperament.h"
+#include "model/Toy.h"
+#include "support/OffscreenGui.h"
+#include "world/AsciiLower.h"
+#include "world/ContextMenu.h"
+#include "world/WorldFixture.h"
+#include "world/WorldItem.h"
+
+namespace {
+
+// Keeps every menu it was asked to pop up.
+class RecordingMenu : public ContextMenu {
+public:
+    using ContextMenu::ContextMenu;
+    std::vector<std::vector<Entry>> shown;
+    std::vector<bool> forItem;
+
+protected:
+    void popUp(const std::vector<Entry>& entries) override {
+        shown.push_back(entries);
+        forItem.push_back(item != nullptr);
+    }
+};
+
+const ContextMenu::Entry* entryNamed(const std::vector<ContextMenu::Entry>& entries, const std::string& title) {
+    for (const auto& e : entries)
+        if (e.title == title) return &e;
+    return nullptr;
+}
+
+constexpr double friendTrust = 70;
+constexpr double regularTrust = 40;
+constexpr double visitorTrust = 20;
+constexpr double strangerTrust = 5;
+
+class WorldPointer : public WorldFixture {
+protected:
+    // A cat with this much trust in the save, on screen, with plenty of patience.
+    void catOnScreen(double trust) {
+        giveCat();
+        store->mutate([trust](GameState& s) { s.cat->trust = trust; });
+        makeAndStart();
+        waitForCat();
+        world->leaveAt.reset();
+        cat()->tolerance = 10;
+        world->makeContextMenu = [this](World& w) {
+            auto m = std::make_unique<RecordingMenu>(w);
+            menu = m.get();
+            return m;
+        };
+    }
+
+    std::shared_ptr<CatActor> cat() { return world->actor; }
+    Point catMiddle() {
+        const Rect r = cat()->hitRect();
+        return {r.midX(), r.midY()};
+    }
+    Mind mind() const { return store->state().cat->mind.value_or(Mind()); }
+    void setAnnoyance(double a) {
+        store->mutate([a](GameState& s) {
+            Mind m = s.cat->mind.value_or(Mind());
+            m.annoyance = a;
+            s.cat->mind = m;
+        });
+    }
+    bool noted(const std::string& text) const {
+        const auto& j = store->state().journal;
+        return std::any_of(j.begin(), j.end(), [&](const JournalEntry& e) { return e.text == text; });
+    }
+    std::int64_t strokes() const { return store->state().cat->strokes; }
+    bool runs(Behavior::Kind kind) { return cat()->behavior && cat()->behavior->kind() == kind; }
+
+    // A press, an optional drag to `to`, and a release there, straight into the world.
+    void gesture(Point from, Point to) {
+        world->overlayMouseDown(from);
+        if (to != from) world->overlayMouseDragged(to);
+        world->overlayMouseUp(to);
+    }
+
+    std::shared_ptr<WorldItem> addItem(WorldItem::Kind kind, const std::string& emoji, Point at) {
+        auto item = std::make_shared<WorldItem>(std::move(kind), emoji, at, Vec{});
+        world->items.push_back(item);
+        return item;
+    }
+
+    // A point well clear of the cat on the same screen.
+    Point besideCat() {
+        const Point m = catMiddle();
+        return {m.x > 700 ? m.x - 400 : m.x + 400, m.y};
+    }
+
+    RecordingMenu* menu = nullptr;
+};
+
+// ---- press, drag and release ------------------------------------------------------------------
+
+TEST_F(WorldPointer, ThreePointsOfTravelIsAClickThatStrokes) {
+    catOnScreen(friendTrust);
+    const Point p = catMiddle();
+    gesture(p, {p.x + 3, p.y});
+    EXPECT_FALSE(world->dragging);
+    EXPECT_EQ(strokes(), 1);
+    EXPECT_TRUE(noted("It let you touch it."));
+    EXPECT_EQ(cat()->motion, CatActor::Motion::grounded);
+}
+
+TEST_F(WorldPointer, FivePointsOnAFriendPicksItUp) {
+    catOnScreen(friendTrust);
+    const double before = mind().annoyance;
+    const Point p = catMiddle();
+    world->overlayMouseDown(p);
+    world->overlayMouseDragged({p.x + 5, p.y});
+    EXPECT_TRUE(world->dragging);
+    EXPECT_TRUE(world->pressedCat);
+    EXPECT_EQ(cat()->motion, CatActor::Motion::held);
+    EXPECT_EQ(cat()->exprOverride, Expression::surprised);
+    const double affection = Temperament(store->state().cat->dna.seed).affection;
+    // Attention takes 0.1 off first, then the pick-up adds its share.
+    const double expected = std::min(std::max(before - 0.1, 0.0) + (affection > 0.6 ? 0.1 : 0.3), 1.0);
+    EXPECT_NEAR(mind().annoyance, expected, 1e-9);
+    EXPECT_EQ(strokes(), 0);
+}
+
+TEST_F(WorldPointer, APickUpBeforeFriendshipIsRefusedByStage) {
+    struct Case {
+        double trust;
+        bool huffs;  // a regular huffs; a visitor bolts instead
+    };
+    for (const Case c : {Case{visitorTrust, false}, Case{regularTrust, true}}) {
+        SCOPED_TRACE(c.trust);
+        TearDown();
+        SetUp();
+        catOnScreen(c.trust);
+        setAnnoyance(0);
+        const Point p = catMiddle();
+        world->overlayMouseDown(p);
+        world->overlayMouseDragged({p.x + 5, p.y});
+        EXPECT_FALSE(world->dragging);
+        EXPECT_FALSE(world->pressedCat);
+        EXPECT_NE(cat()->motion, CatActor::Motion::held);
+        EXPECT_TRUE(noted("You tried to pick it up. It wasn't ready."));
+        EXPECT_NEAR(mind().annoyance, 0.4, 1e-9);
+        EXPECT_EQ(runs(Behavior::Kind::leave), !c.huffs) << "a visitor bolts";
+        if (c.huffs) {
+            EXPECT_EQ(cat()->exprOverride, Expression::angry);
+            EXPECT_NEAR(cat()->exprUntil, cat()->time + 1, 1e-9);
+            EXPECT_NEAR(cat()->cooldowns.at("huff"), cat()->time + 30, 1e-9);
+        }
+
+        // The button is still down and the pointer keeps moving: nothing more happens.
+        world->overlayMouseDragged({p.x + 30, p.y});
+        EXPECT_FALSE(world->dragging);
+        EXPECT_NEAR(mind().annoyance, 0.4, 1e-9);
+        world->overlayMouseUp({p.x + 30, p.y});
+        EXPECT_EQ(strokes(), 0);
+    }
+}
+
+TEST_F(WorldPointer, APressOnNothingDragsNothing) {
+    catOnScreen(friendTrust);
+    const Point p = besideCat();
+    world->overlayMouseDown(p);
+    world->overlayMouseDragged({p.x + 50, p.y});
+    EXPECT_FALSE(world->dragging);
+    world->overlayMouseUp({p.x + 50, p.y});
+    // The panels let clicks through again at the next tick.
+    sim.facts.pointer = {p, false};
+    sim.advance(0.1);
+    for (const auto& panel : sim.liveOverlays()) EXPECT_TRUE(panel->clickThrough);
+}
+
+TEST_F(WorldPointer, AHeldCatFollowsThePointerAndIsThrown) {
+    catOnScreen(friendTrust);
+    const Point start = catMiddle();
+    ASSERT_TRUE(sim.mouseDown(start) || (sim.advance(0.1), sim.mouseDown(start)));
+    // Fast to the right in small steps, one tick each (a drag runs the ticks at 60 a second).
+    Point p = start;
+    double lean = 0;
+    for (int i = 0; i < 24; ++i) {
+        p.x += 20;
+        sim.mouseDragged(p);
+        sim.advance(1.0 / 60);
+        lean = std::max(lean, cat()->leanTarget);
+    }
+    ASSERT_EQ(cat()->motion, CatActor::Motion::held);
+    EXPECT_NEAR(cat()->pos.x, p.x + world->heldOffset.dx, 1e-9);
+    EXPECT_DOUBLE_EQ(lean, 0.5) << "leans into the pull, at most half a radian";
+    EXPECT_TRUE(world->dragging);
+    for (const auto& panel : sim.liveOverlays()) EXPECT_FALSE(panel->clickThrough) << "a drag captures everywhere";
+
+    sim.mouseUp(p);
+    EXPECT_FALSE(world->dragging);
+    EXPECT_EQ(cat()->motion, CatActor::Motion::airborne);
+    EXPECT_GT(cat()->vel.dx, 600);
+    EXPECT_EQ(cat()->facing, 1);
+    EXPECT_TRUE(cat()->fellOff);
+    EXPECT_TRUE(noted("It let you pick it up."));
+    const auto& calls = sound->calls;
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const RecordingSound::Call& c) { return c.what == "play" && c.effect == SoundEffect::whoosh; }));
+}
+
+// ---- the petting rules --------------------------------------------------------------------------
+
+TEST_F(WorldPointer, PatienceRunsOutWithTwoWarningsThenASwat) {
+    catOnScreen(friendTrust);
+    setAnnoyance(0);
+    cat()->tolerance = 3;
+    world->stroke(cat());
+    EXPECT_EQ(cat()->exprOverride, Expression::disgust);
+    EXPECT_TRUE(world->edgeOfPatience);
+    world->stroke(cat());
+    EXPECT_EQ(cat()->exprOverride, Expression::disgust);
+    EXPECT_EQ(cat()->tolerance, 1);
+    world->stroke(cat());
+    EXPECT_TRUE(runs(Behavior::Kind::swat));
+    EXPECT_FALSE(world->edgeOfPatience);
+    EXPECT_NEAR(cat()->cooldowns.at("huff"), cat()->time + 90, 1e-9);
+    EXPECT_TRUE(noted("Too much petting. It let you know."));
+    EXPECT_EQ(strokes(), 3);
+    EXPECT_NEAR(mind().annoyance, 0.5, 1e-9);
+
+    // While it huffs (and swats) every stroke is ignored.
+    world->stroke(cat());
+    EXPECT_EQ(strokes(), 3);
+}
+
+TEST_F(WorldPointer, AnAnnoyedCatHissesAboveSevenTenths) {
+    struct Case {
+        double annoyance;
+        bool hisses;
+    };
+    for (const Case c : {Case{0.71, true}, Case{0.7, false}}) {
+        SCOPED_TRACE(c.annoyance);
+        TearDown();
+        SetUp();
+        catOnScreen(regularTrust);
+        setAnnoyance(c.annoyance);
+        world->stroke(cat());
+        EXPECT_EQ(runs(Behavior::Kind::hiss), c.hisses);
+        EXPECT_EQ(strokes(), c.hisses ? 0 : 1);
+        EXPECT_EQ(noted("You tried to make it up to it. It wasn't having that yet."), c.hisses);
+        if (c.hisses) {
+            EXPECT_NEAR(cat()->cooldowns.at("huff"), cat()->time + 25, 1e-9);
+            setAnnoyance(0);
+            world->stroke(cat());
+            EXPECT_EQ(strokes(), 0) << "ignored while it huffs";
+        } else {
+            EXPECT_EQ(cat()->exprOverride, Expression::love);
+        }
+    }
+}
+
+TEST_F(WorldPointer, ASleepingCatWakesOrPurrsByStage) {
+    struct Case {
+        double trust;
+        bool accepts;
+    };
+    for (const Case c : {Case{regularTrust, false}, Case{friendTrust, true}}) {
+        SCOPED_TRACE(c.trust);
+        TearDown();
+        SetUp();
+        catOnScreen(c.trust);
+        setAnnoyance(0.9);  // a friend asleep is not asked
+        cat()->run(std::make_shared<SleepB>(60, 1, 1));
+        const double trust = store->state().cat->trust;
+        world->stroke(cat());
+        EXPECT_EQ(strokes(), c.accepts ? 1 : 0);
+        EXPECT_EQ(store->state().cat->trust, trust);
+        const auto& calls = sound->calls;
+        EXPECT_EQ(std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.what == "purr"; }), c.accepts);
+        if (!c.accepts) {
+            EXPECT_FALSE(cat()->behavior);
+            EXPECT_EQ(cat()->exprOverride, Expression::surprised);
+            EXPECT_NEAR(cat()->exprUntil, cat()->time + 1.2, 1e-9);
+        }
+    }
+}
+
+TEST_F(WorldPointer, AStrangerIgnoresStrokes) {
+    catOnScreen(strangerTrust);
+    world->stroke(cat());
+    EXPECT_EQ(strokes(), 0);
+    EXPECT_FALSE(noted("It let you touch it."));
+}
+
+// ---- rubbing and throws -------------------------------------------------------------------------
+
+TEST_F(WorldPointer, RubbingAtASteadySpeedStrokes) {
+    catOnScreen(friendTrust);
+    const Rect r = cat()->hitRect();
+    const double y = r.midY();
+    // Back and forth over the cat at 600 pt/s: 10 pt every 1/60 s.
+    double x = r.midX();
+    double dir = 1;
+    bool stroked = false;
+    for (int i = 0; i < 240 && !stroked; ++i) {
+        x += 10 * dir;
+        if (x > r.maxX() - 5 || x < r.minX() + 5) dir = -dir;
+        sim.facts.pointer.pos = {x, y};
+        const auto before = strokes();
+        sim.advance(1.0 / 60);
+        if (strokes() > before) stroked = true;
+    }
+    ASSERT_TRUE(stroked);
+    EXPECT_DOUBLE_EQ(world->rubAmount, 200);
+    EXPECT_DOUBLE_EQ(world->rubReward, 0.42);
+}
+
+TEST_F(WorldPointer, CreepingOverTheCatAddsNoRubbing) {
+    catOnScreen(friendTrust);
+    const Rect r = cat()->hitRect();
+    Point p{r.midX() - 10, r.midY()};
+    sim.facts.pointer.pos = p;
+    sim.advance(1);
+    for (int i = 0; i < 120; ++i) {
+        p.x += 0.1;
+        sim.facts.pointer.pos = p;
+        sim.advance(1.0 / 60);
+    }
+    EXPECT_EQ(world->rubAmount, 0);
+}
+
+TEST_F(WorldPointer, ThrowVelocityComesFromTheLastSamples) {
+    makeAndStart();
+    auto& h = world->mouseHistory;
+    // 3000 pt/s to the right is clamped.
+    h.clear();
+    for (int i = 0; i < 8; ++i) h.push_back({100 + i / 60.0, {50.0 * i, 300}});
+    const Vec fast = world->throwVelocity();
+    EXPECT_DOUBLE_EQ(fast.dx, 2600);
+    EXPECT_DOUBLE_EQ(fast.dy, 0);
+
+    // After a rest of 0.2 s only the newest sample is recent.
+    h.back() = {h[h.size() - 2].t + 0.2, {400, 300}};
+    EXPECT_EQ(world->throwVelocity(), (Vec{0, 0}));
+    h.clear();
+    h.push_back({100, {0, 0}});
+    EXPECT_EQ(world->throwVelocity(), (Vec{0, 0}));
+    h.clear();
+    EXPECT_EQ(world->throwVelocity(), (Vec{0, 0}));
+}
+
+TEST_F(WorldPointer, ADeskObjectFlungUpwardsDropsAndIsSaved) {
+    makeAndStart();
+    world->place(DeskObject::all().front(), Point{600, 300});
+    sim.advance(2);
+    const auto object = world->objects().front();
+    const Point at = object->pos;
+    world->overlayMouseDown(at);
+    world->overlayMouseDragged({at.x, at.y + 20});
+    ASSERT_TRUE(object->isHeld);
+    auto& h = world->mouseHistory;
+    h.clear();
+    for (int i = 0; i < 6; ++i) h.push_back({100 + i / 60.0, {at.x + 10.0 * i, at.y + 30.0 * i}});
+    world->overlayMouseUp({at.x + 50, at.y + 150});
+    EXPECT_FALSE(object->isHeld);
+    EXPECT_LE(object->vel.dy, 0);
+    EXPECT_GT(object->vel.dx, 0);
+    EXPECT_TRUE(world->placementsDirty);
+    world->pressedItem.reset();
+    sim.advance(1.2);
+    EXPECT_FALSE(world->placementsDirty);
+    EXPECT_NE(store->state().placed.front().y, 300);
+}
+
+// ---- the gate, right clicks and drops -----------------------------------------------------------
+
+TEST_F(WorldPointer, TheGateOpensOnlyWhereSomethingCanBeTouched) {
+    catOnScreen(friendTrust);
+    auto allThrough = [&] {
+        bool through = true;
+        for (const auto& panel : sim.liveOverlays()) through = through && panel->clickThrough;
+        return through;
+    };
+    sim.facts.pointer.pos = besideCat();
+    sim.advance(0.1);
+    EXPECT_TRUE(allThrough()) << "empty desktop";
+
+    sim.facts.pointer.pos = catMiddle();
+    sim.advance(0.1);
+    EXPECT_FALSE(allThrough()) << "over the cat";
+
+    sim.facts.pointer.pos = besideCat();
+    world->beginPlacing(Food::all().front());
+    sim.advance(0.1);
+    for (const auto& panel : sim.liveOverlays()) EXPECT_FALSE(panel->clickThrough) << "placing captures every click";
+
+    // A right click while placing only cancels it.
+    world->overlayRightClick(catMiddle());
+    EXPECT_FALSE(world->placing);
+    EXPECT_EQ(menu, nullptr);
+    sim.advance(0.1);
+    EXPECT_TRUE(allThrough());
+}
+
+TEST_F(WorldPointer, APlacingClickPutsTheThingDownThere) {
+    catOnScreen(friendTrust);
+    world->beginPlacing(Food::all().front());
+    const Point p = besideCat();
+    world->overlayMouseDown(p);
+    EXPECT_FALSE(world->placing);
+    EXPECT_FALSE(store->live().placing);
+    ASSERT_EQ(world->items.size(), 1u);
+    EXPECT_TRUE(world->items.front()->food());
+    EXPECT_FALSE(world->pressedItem) << "nothing else happens";
+}
+
+TEST_F(WorldPointer, RightClicksChooseTheMenu) {
+    catOnScreen(friendTrust);
+    world->showPanel = [] {};
+    // A find lying on the cat: the cat's menu, never the find's.
+    const Find find = Find::all().front();
+    addItem(find, find.emoji, catMiddle());
+    world->overlayRightClick(catMiddle());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->shown.size(), 1u);
+    EXPECT_FALSE(menu->forItem.back());
+    const auto& cat = menu->shown.back();
+    ASSERT_NE(entryNamed(cat, "Put out"), nullptr);
+    EXPECT_NE(entryNamed(cat, "Play"), nullptr);
+    EXPECT_NE(entryNamed(cat, "Suggest a nap"), nullptr);
+    EXPECT_NE(entryNamed(cat, "Open"), nullptr);
+    // The foods it refuses are left out, the loved ones marked.
+    const std::uint32_t seed = store->state().cat->dna.seed;
+    std::size_t loved = 0, offered = 0;
+    for (const auto& e : entryNamed(cat, "Put out")->children) {
+        ++offered;
+        if (e.title.ends_with(ContextMenu::lovedMark)) ++loved;
+    }
+    std::size_t notRefused = 0, lovedFoods = 0;
+    for (const Food& f : Food::all()) {
+        notRefused += Food::taste(f, seed) != Taste::refused;
+        lovedFoods += Food::taste(f, seed) == Taste::loved;
+    }
+    EXPECT_EQ(offered, notRefused);
+    EXPECT_EQ(loved, lovedFoods);
+
+    // A food from the menu goes out near the cat.
+    const std::size_t before = world->items.size();
+    entryNamed(cat, "Put out")->children.front().action();
+    EXPECT_EQ(world->items.size(), before + 1);
+
+    // Without the application's panel there is no "Open"; beside everything, no menu at all.
+    world->showPanel = nullptr;
+    world->overlayRightClick(catMiddle());
+    EXPECT_EQ(entryNamed(menu->shown.back(), "Open"), nullptr);
+    world->overlayRightClick(besideCat());
+    EXPECT_EQ(menu->shown.size(), 2u);
+
+    // A find beside the cat opens nothing.
+    addItem(find, find.emoji, besideCat());
+    world->overlayRightClick(besideCat());
+    EXPECT_EQ(menu->shown.size(), 2u);
+}
+
+TEST_F(WorldPointer, AnItemMenuStandsUpAndPutsAway) {
+    catOnScreen(friendTrust);
+    world->place(DeskObject::all().front(), besideCat());
+    sim.advance(1.5);
+    const auto object = world->objects().front();
+    object->tipped = true;
+    object->rotation = 1.2;
+    world->overlayRightClick(object->pos);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->forItem.back());
+    const auto entries = menu->shown.back();
+    ASSERT_NE(entryNamed(entries, "Stand it up"), nullptr);
+    entryNamed(entries, "Stand it up")->action();
+    EXPECT_FALSE(object->tipped);
+    EXPECT_EQ(object->rotation, 0);
+    EXPECT_FALSE(store->state().placed.front().tipped);
+
+    world->overlayRightClick(object->pos);
+    EXPECT_EQ(entryNamed(menu->shown.back(), "Stand it up"), nullptr) << "only for a tipped object";
+    entryNamed(menu->shown.back(), "Put away")->action();
+    EXPECT_TRUE(world->objects().empty());
+    EXPECT_TRUE(store->state().placed.empty());
+}
+
+TEST_F(WorldPointer, DropsAreTakenNearTheCatOnly) {
+    catOnScreen(friendTrust);
+    const Rect r = cat()->hitRect();
+    const std::vector<std::string> one{"/tmp/some file; rm -rf ~.txt"};
+    struct Case {
+        Point at;
+        std::vector<std::string> paths;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{r.maxX() + 25, r.midY()}, one, false},
+        {{r.midX(), r.minY() - 25}, one, false},
+        {{r.midX(), r.midY()}, {}, false},
+        {{r.maxX() + 15, r.midY()}, one, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        EXPECT_EQ(world->overlayCanDrop(c.at), c.paths.empty() ? true : c.taken);
+        EXPECT_EQ(world->overlayDrop(c.paths, c.at), c.taken);
+        EXPECT_EQ(runs(Behavior::Kind::sniff), c.taken);
+    }
+    EXPECT_TRUE(noted("It sniffed a file you gave it. No comment."));
+    EXPECT_TRUE(std::filesystem::exists("/tmp")) << "the path is never acted on";
+}
+
+TEST_F(WorldPointer, AReleaseMissedOutsideThePanelsFinishesTheDrag) {
+    catOnScreen(friendTrust);
+    const Point p = catMiddle();
+    world->overlayMouseDown(p);
+    world->overlayMouseDragged({p.x + 20, p.y + 40});
+    ASSERT_TRUE(world->dragging);
+    sim.facts.pointer = {{p.x + 20, p.y + 40}, true};
+    sim.advance(0.1);
+    EXPECT_TRUE(world->dragging) << "button still down";
+
+    // The developer's pointer never reads the button.
+    world->debugMouse = Point{p.x + 30, p.y + 40};
+    sim.facts.pointer.primaryDown = false;
+    sim.advance(0.1);
+    EXPECT_TRUE(world->dragging);
+
+    world->debugMouse.reset();
+    sim.advance(0.1);
+    EXPECT_FALSE(world->dragging);
+    EXPECT_NE(cat()->motion, CatActor::Motion::held);
+    EXPECT_TRUE(noted("It let you pick it up."));
+}
+
+// ---- clicks on items ----------------------------------------------------------------------------
+
+TEST_F(WorldPointer, AFindIsCollectedWithAClick) {
+    catOnScreen(friendTrust);
+    const Find find = Find::all().front();
+    const std::string line = "Left you something: " + asciiLower(find.name) + ".";
+    for (const double life : {6.0, 3.5}) {
+        SCOPED_TRACE(life);
+        const auto item = addItem(find, find.emoji, besideCat());
+        world->overlayMouseDown(item->pos);
+        EXPECT_TRUE(item->gone);
+        EXPECT_FALSE(world->pressedItem);
+        ASSERT_FALSE(world->toasts.list.empty());
+        EXPECT_EQ(world->toasts.list.back().life, life);
+        world->overlayMouseUp(item->pos);
+    }
+    EXPECT_EQ(store->state().shelf.at(find.id), 2);
+    const auto& j = store->state().journal;
+    EXPECT_EQ(std::count_if(j.begin(), j.end(), [&](const JournalEntry& e) { return e.text == line; }), 2);
+    EXPECT_TRUE(std::filesystem::exists(savePath()));
+}
+
+TEST_F(WorldPointer, ClicksStandObjectsUpAndFlickToys) {
+    catOnScreen(friendTrust);
+    world->place(DeskObject::all().front(), besideCat());
+    sim.advance(1.5);
+    const auto object = world->objects().front();
+    object->tipped = true;
+    object->rotation = 1.5;
+    world->savePlacements();
+    gesture(object->pos, object->pos);
+    EXPECT_FALSE(object->tipped);
+    EXPECT_EQ(object->rotation, 0);
+    EXPECT_FALSE(store->state().placed.front().tipped);
+
+    const Toy yarn = *Toy::byID("yarn");
+    const auto toy = addItem(yarn, yarn.emoji, {besideCat().x, 500});
+    toy->surface = SurfaceRef::ground();
+    gesture(toy->pos, {toy->pos.x + 2, toy->pos.y});
+    EXPECT_FALSE(toy->surface);
+    EXPECT_GE(toy->vel.dy, 420);
+    EXPECT_LE(std::abs(toy->vel.dx), 420);
+    EXPECT_EQ(toy->thrownAt, world->time);
+}
+
+// ---- lifetimes ------------------------------------------------------------------------------------
+
+TEST_F(WorldPointer, ItemsThatGoWhilePressedOrInAMenuStaySafe) {
+    catOnScreen(friendTrust);
+    const Toy yarn = *Toy::byID("yarn");
+    auto toy = addItem(yarn, yarn.emoji, besideCat());
+    world->overlayMouseDown(toy->pos);
+    std::weak_ptr<WorldItem> pressed = toy;
+    world->items.clear();
+    toy.reset();
+    ASSERT_FALSE(pressed.expired()) << "the press holds it";
+    world->overlayMouseDragged({besideCat().x + 40, besideCat().y});
+    sim.advance(0.1);
+    world->overlayMouseUp({besideCat().x + 40, besideCat().y});
+    EXPECT_TRUE(pressed.expired());
+
+    world->place(DeskObject::all().front(), besideCat());
+    sim.advance(1.5);
+    auto object = world->objects().front();
+    object->tipped = true;
+    world->overlayRightClick(object->pos);
+    ASSERT_NE(menu, nullptr);
+    const auto entries = menu->shown.back();
+    world->putAwayAllObjects();
+    object.reset();
+    entryNamed(entries, "Stand it up")->action();
+    entryNamed(entries, "Put away")->action();
+    EXPECT_TRUE(world->objects().empty());
+}
+
+TEST_F(WorldPointer, TheCatLeavingMidDragThrowsNothing) {
+    catOnScreen(friendTrust);
+    const Point p = catMiddle();
+    sim.facts.pointer = {p, true};
+    world->overlayMouseDown(p);
+    world->overlayMouseDragged({p.x + 20, p.y});
+    ASSERT_TRUE(world->dragging);
+    std::weak_ptr<CatActor> gone = world->actor;
+    cat()->run(std::make_shared<LeaveB>(false));
+    world->actor.reset();  // the cat left the desktop
+    EXPECT_TRUE(gone.expired());
+    world->overlayMouseUp({p.x + 80, p.y});
+    EXPECT_FALSE(world->dragging);
+    EXPECT_FALSE(world->pressedCat);
+    EXPECT_FALSE(noted("It let you pick it up."));
+}
+
+}  // namespace
