@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/InstanceLock.h"
+#include "app/QtContextMenu.h"
 #include "app/QuitOnSignals.h"
 #include "devtools/DebugHooks.h"
 #include "model/GameStore.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     {
         GameStore store;
         World world(store, *desktop);
+        world.makeContextMenu = [](World& w) { return std::make_unique<QtContextMenu>(w); };
         world.start();
         world.applySettings();
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+
+#include "world/ContextMenu.h"
+
+// The right-click menus as Qt pop-up menus at the pointer. popUp returns at once: the menu
+// runs in the application's own event loop, so no tick runs inside the press that opened it.
+class QtContextMenu final : public ContextMenu {
+public:
+    explicit QtContextMenu(World& world);
+    ~QtContextMenu() override;
+
+    // The menu last popped up, while it exists.
+    QMenu* current() const { return menu.data(); }
+
+protected:
+    void popUp(const std::vector<Entry>& entries) override;
+
+private:
+    QPointer<QMenu> menu;
+};
