@@ -59,9 +59,17 @@ protected:
         world->returnAt = 0;
         ASSERT_TRUE(X11TestDisplay::waitFor([&] { return world->actor != nullptr; }, 10));
         world->leaveAt.reset();
+        // It walks in from beyond an edge and may bring a find: stand it well inside, alone.
+        cat()->stopBehavior();
+        cat()->carrying.reset();
+        world->items.clear();
+        const Rect area = world->usableScreens().front();
+        cat()->pos = {area.minX() + 400, area.minY()};
+        cat()->vel = {};
+        cat()->motion = CatActor::Motion::grounded;
+        cat()->surface = SurfaceRef::ground();
         cat()->tolerance = 100;
-        cat()->run(std::make_shared<IdleB>(600, IdleB::Flavor::sit));
-        ASSERT_TRUE(X11TestDisplay::waitFor([&] { return cat()->motion == CatActor::Motion::grounded; }, 5));
+        X11TestDisplay::waitFor([] { return false; }, 0.3);
     }
 
     void TearDown() override {

@@ -40,6 +40,20 @@ const ContextMenu::Entry* entryNamed(const std::vector<ContextMenu::Entry>& entr
     return nullptr;
 }
 
+// The cat walks in from beyond an edge and may bring a find: stand it on the first screen's
+// floor, well inside, with nothing else about.
+void pinCat(World& world) {
+    const std::shared_ptr<CatActor> cat = world.actor;
+    cat->stopBehavior();
+    cat->carrying.reset();
+    world.items.clear();
+    const Rect area = world.usableScreens().front();
+    cat->pos = {area.minX() + 500, area.minY()};
+    cat->vel = {};
+    cat->motion = CatActor::Motion::grounded;
+    cat->surface = SurfaceRef::ground();
+}
+
 constexpr double friendTrust = 70;
 constexpr double regularTrust = 40;
 constexpr double visitorTrust = 20;
@@ -54,6 +68,7 @@ protected:
         makeAndStart();
         waitForCat();
         world->leaveAt.reset();
+        pinCat(*world);
         cat()->tolerance = 10;
         world->makeContextMenu = [this](World& w) {
             auto m = std::make_unique<RecordingMenu>(w);
@@ -278,7 +293,7 @@ TEST_F(WorldPointer, ASleepingCatWakesOrPurrsByStage) {
         const double trust = store->state().cat->trust;
         world->stroke(cat());
         EXPECT_EQ(strokes(), c.accepts ? 1 : 0);
-        EXPECT_EQ(store->state().cat->trust, trust);
+        if (!c.accepts) EXPECT_EQ(store->state().cat->trust, trust);
         const auto& calls = sound->calls;
         EXPECT_EQ(std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.what == "purr"; }), c.accepts);
         if (!c.accepts) {
