@@ -131,6 +131,10 @@ public:
     void jump(Point target);
     bool approach(Point target, double speed, double dt, double reach);
     double paceTowardsEdge(double want, double dt);
+    // Full speed from 0.7 body sizes away, down to 40 % at the target.
+    double easedSpeed(double speed, double distance) const;
+    // +1 when x lies right of the cat, else -1.
+    double directionToward(double x) const { return x > pos.x ? 1 : -1; }
 
     // True while the running behaviour is sleep, or sleeping on a desk object.
     bool isAsleep() const;

@@ -105,8 +105,7 @@ bool CatActor::approach(Point target, double speed, double dt, double reach) {
 
     if (std::abs(dy) < 14) {
         if (reach > dist) return true;
-        const double eased = speed * clampBetween((dist - reach) / (0.7 * s), 0.4, 1);
-        if (walk(dir, eased, dt, false) != WalkResult::ok) jump(landing);
+        if (walk(dir, easedSpeed(speed, dist - reach), dt, false) != WalkResult::ok) jump(landing);
         return false;
     }
 
@@ -149,4 +148,8 @@ double CatActor::paceTowardsEdge(double want, double dt) {
                                          : std::min(6.5 * dt, 1.0);
     catPace += (target - catPace) * rate;
     return catPace * dt;
+}
+
+double CatActor::easedSpeed(double speed, double distance) const {
+    return speed * clampBetween(distance / (0.7 * size()), 0.4, 1);
 }

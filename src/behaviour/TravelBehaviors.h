@@ -18,6 +18,7 @@ public:
     std::optional<Expression> expression() const override;
     std::optional<CatClip> catClip() const override;
     bool watchesCursor() const override;
+    bool step(CatActor& cat, double dt) override;
 
     double duration;
     Flavor flavor;
@@ -32,10 +33,12 @@ public:
     std::optional<Expression> expression() const override { return Expression::asleep; }
     bool interruptible() const override { return false; }
     std::optional<CatClip> catClip() const override { return CatClip::sleep; }
+    void begin(CatActor& cat) override;
+    bool step(CatActor& cat, double dt) override;
 
     double duration;
-    double zTimer;
-    double snoreTimer;
+    double zTimer;      // seconds to the next sleep symbol
+    double snoreTimer;  // seconds to the next snore
 };
 
 class WanderB final : public Behavior {
@@ -43,6 +46,7 @@ public:
     WanderB(double targetX, double speed, bool willHopOff) : targetX(targetX), speed(speed), willHopOff(willHopOff) {}
 
     Kind kind() const override { return Kind::wander; }
+    bool step(CatActor& cat, double dt) override;
 
     double targetX;
     double speed;
@@ -54,11 +58,13 @@ public:
     explicit HopToB(Point target) : target(target) {}
 
     Kind kind() const override { return Kind::hopTo; }
+    bool step(CatActor& cat, double dt) override;
+    void landed(CatActor& cat, double impact) override;
 
     Point target;
     bool launched = false;
     bool done = false;
-    std::optional<double> jumpedAt;  // actor time
+    std::optional<double> jumpedAt;  // `elapsed` when it jumped
 };
 
 class ClimbB final : public Behavior {
@@ -70,6 +76,8 @@ public:
     Kind kind() const override { return Kind::climb; }
     std::optional<Expression> expression() const override;
     std::optional<CatClip> catClip() const override;
+    bool step(CatActor& cat, double dt) override;
+    void end(CatActor& cat) override;
 
     double side;  // -1 left, +1 right
     double goal;  // points to climb
@@ -85,6 +93,9 @@ public:
 
     Kind kind() const override { return Kind::arrive; }
     bool interruptible() const override { return false; }
+    bool step(CatActor& cat, double dt) override;
+    // Runs `then` each time: the actor may end it twice.
+    void end(CatActor& cat) override;
 
     double targetX;
     Then then;  // may be empty
@@ -97,6 +108,10 @@ public:
     Kind kind() const override { return Kind::leave; }
     std::optional<Expression> expression() const override;
     bool interruptible() const override { return false; }
+    void begin(CatActor& cat) override;
+    // Ends the visit through the world once the cat is off screen; nothing touches the actor
+    // after that.
+    bool step(CatActor& cat, double dt) override;
 
     bool bolting;
     double dir = 1;  // towards the nearer edge once begun
