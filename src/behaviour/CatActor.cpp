@@ -11,29 +11,9 @@
 #include "model/SystemRandom.h"
 #include "motion/CatClips.h"
 #include "motion/CatRig.h"
-#include "world/Glyphs.h"
 #include "world/Keys.h"
 #include "world/World.h"
 #include "world/WorldItem.h"
-
-namespace {
-
-// U+1F408 CAT
-constexpr const char* catEmoji = "\xF0\x9F\x90\x88";
-constexpr double emojiPoints = 64;
-
-// The rig needs only the head and tail scales of the stage's build.
-CatBuild buildOf(LifeStage stage) {
-    switch (stage) {
-    case LifeStage::baby: return CatBuild::baby();
-    case LifeStage::child: return CatBuild::child();
-    case LifeStage::teen: return CatBuild::teen();
-    case LifeStage::adult: return CatBuild::adult();
-    }
-    return CatBuild::teen();
-}
-
-} // namespace
 
 double CatActor::baseSize(LifeStage stage) {
     switch (stage) {
@@ -43,6 +23,18 @@ double CatActor::baseSize(LifeStage stage) {
     case LifeStage::adult: return 108;
     }
     return 93.96;
+}
+
+CatBuild CatActor::buildOf(const Cat& cat) {
+    CatBuild build = CatBuild::teen();
+    switch (cat.stage) {
+    case LifeStage::baby: build = CatBuild::baby(); break;
+    case LifeStage::child: build = CatBuild::child(); break;
+    case LifeStage::teen: build = CatBuild::teen(); break;
+    case LifeStage::adult: build = CatBuild::adult(); break;
+    }
+    build.girth *= static_cast<float>(cat.dna.chubby);
+    return build;
 }
 
 double CatActor::jumpReach(LifeStage stage) {
@@ -89,30 +81,26 @@ double CatActor::size() const {
 
 // ---- body points -----------------------------------------------------------------------------
 
-namespace {
-
-// A point of the solved skeleton on the screen: depth shifts it down a little.
-Point screenPoint(Point ground, double size, const glm::vec3& p) {
-    return {ground.x + size * p.x, ground.y + size * (p.y - 0.13 * p.z)};
+Point CatActor::screenPoint(const glm::vec3& p) const {
+    const double s = size();
+    return {pos.x + s * p.x, pos.y + s * (p.y - 0.13 * p.z)};
 }
-
-} // namespace
 
 Point CatActor::head() const {
     const double s = size();
-    if (skeleton) return screenPoint(pos, s, skeleton->headTop);
+    if (skeleton) return screenPoint(skeleton->headTop);
     return {pos.x, pos.y + s * topHeight};
 }
 
 Point CatActor::mouthPoint() const {
     const double s = size();
-    if (skeleton) return screenPoint(pos, s, skeleton->mouth);
+    if (skeleton) return screenPoint(skeleton->mouth);
     return {pos.x + s * facing * 0.05, pos.y + s * topHeight * 0.7};
 }
 
 Point CatActor::center() const {
     const double s = size();
-    if (skeleton) return screenPoint(pos, s, (skeleton->pelvis + skeleton->chest) * 0.5f);
+    if (skeleton) return screenPoint((skeleton->pelvis + skeleton->chest) * 0.5f);
     return {pos.x, pos.y + s * topHeight * 0.5};
 }
 
@@ -123,7 +111,7 @@ Rect CatActor::hitRect() const {
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     bool first = true;
     auto take = [&](const glm::vec3& p) {
-        const Point q = screenPoint(pos, s, p);
+        const Point q = screenPoint(p);
         if (first) {
             x0 = x1 = q.x;
             y0 = y1 = q.y;
@@ -146,7 +134,7 @@ Rect CatActor::hitRect() const {
 
 Vec CatActor::scruffOffset(double side) const {
     const float yaw = side >= 0 ? 0.5f : std::numbers::pi_v<float> - 0.5f;
-    const CatSkeleton k = CatRig::solve(CatClips::dangle(0.0f, 0.0f), yaw, 0.0f, buildOf(cat().stage));
+    const CatSkeleton k = CatRig::solve(CatClips::dangle(0.0f, 0.0f), yaw, 0.0f, buildOf(cat()));
     const double s = size();
     return {-s * k.neck.x, -0.1 * s - s * k.neck.y};
 }
@@ -222,6 +210,7 @@ void CatActor::update(double dt) {
     }
 
     integrate(dt);
+    updateCat(dt);
 
     if (const std::shared_ptr<WorldItem> item = carrying) {
         const Point mouth = mouthPoint();
@@ -259,18 +248,4 @@ void CatActor::measureGroundSpeed(double dt) {
     const double k = measured > groundSpeed ? 12.0 : 22.0;
     const double eased = groundSpeed + (measured - groundSpeed) * std::min(k * dt, 1.0);
     groundSpeed = eased < 0.02 ? 0.0f : static_cast<float>(eased);
-}
-
-// ---- sprites ---------------------------------------------------------------------------------
-
-void CatActor::appendSprites(std::vector<Sprite>& out) const {
-    ImageRef picture = Glyphs::emoji(catEmoji, emojiPoints);
-    if (!picture) return;  // no emoji font or no GUI: nothing to show
-    const double s = size();
-    Sprite sprite;
-    sprite.key = petKey;
-    sprite.image = std::move(picture);
-    sprite.frame = {pos.x - s / 2, pos.y, s, s};
-    sprite.z = z;
-    out.push_back(std::move(sprite));
 }

@@ -10,12 +10,14 @@
 
 #include "model/Cat.h"
 #include "model/Expression.h"
+#include "model/Mood.h"
 #include "model/Uuid.h"
 #include "motion/CatAnimator.h"
 #include "motion/CatSkeleton.h"
 #include "motion/Motion.h"
 #include "platform/Geometry.h"
 #include "platform/ImageRef.h"
+#include "render/gpu/CatRenderSlot.h"
 #include "world/Platform.h"
 #include "world/Sprite.h"
 #include "world/SurfaceRef.h"
@@ -87,7 +89,8 @@ public:
     float groundSpeed = 0;                     // body units a second, measured and smoothed
     double lastX;                              // x at the previous speed measurement
     bool fellOff = false;                      // airborne by falling rather than leaping
-    double catCanvas = 0;
+    double catCanvas = 0;                      // points on a side of the render canvas
+    CatRenderSlot catSlot;
     std::uint64_t catSlotSeen = 0;
     Point catFrameOrigin;
     double catFrameSize = 0;
@@ -118,6 +121,11 @@ public:
     // the store each time so that a change shows at once.
     double size() const;
 
+    // The build of the cat's life stage, its girth times the DNA's chubbiness.
+    static CatBuild buildOf(const Cat& cat);
+    // The screen point of a point of the solved skeleton (body units): depth shifts it down.
+    Point screenPoint(const glm::vec3& p) const;
+
     // Screen points of the body; without a solved skeleton, estimates from `topHeight`.
     Point head() const;
     Point mouthPoint() const;
@@ -144,13 +152,31 @@ public:
     // True when the cooldown of `key` has run out (a key never set counts as run out).
     bool cooldownOver(std::string_view key) const;
 
-    // The emoji cat at 64 pt, one size square, standing on the ground point.
-    void appendSprites(std::vector<Sprite>& out) const;
+    // The face the animator shows: a passing override, else the behaviour's, else neutral.
+    Expression currentExpression() const;
+    // From the cat's mind and trust: annoyed is sad, lonely is meh, else by trust stage.
+    static Mood moodOf(const Cat& cat);
+    // What the animator is told this tick, from the actor's state as it stands.
+    CatInputs animatorInputs() const;
+    // Images a second: 60 while anything moves, 10 asleep, else 30.
+    int renderFPS() const;
+
+    // Renders when an image is due and appends the cat, the item in its mouth and its collar;
+    // nothing at all before the first image.
+    void appendSprites(std::vector<Sprite>& out);
 
     static constexpr double z = 20;
     static constexpr double gravity = 1900;
 
 private:
+    // Animation and images.
+    void updateCat(double dt);
+    void renderCat();
+    void pickUpImage();
+    void appendCollar(std::vector<Sprite>& out) const;
+    void writeTrace(double dt);
+    void dumpFrame();
+
     void measureGroundSpeed(double dt);
     void stepBehavior(double dt);
     void launch(Point target);

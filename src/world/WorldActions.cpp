@@ -7,7 +7,6 @@
 #include "behaviour/Behaviors.h"
 #include "behaviour/Brain.h"
 #include "behaviour/CatActor.h"
-#include "behaviour/TravelBehaviors.h"
 #include "model/Draw.h"
 #include "model/SystemRandom.h"
 #include "model/TrustStage.h"

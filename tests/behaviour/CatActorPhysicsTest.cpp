@@ -51,16 +51,18 @@ TEST_F(CatLanding, HarderLandingsRaiseDustThudAndDizzy) {
         auto spy = std::make_shared<SpyB>();
         auto cat = falling(row.speed);
         cat->run(spy);
-        const float chestBefore = cat->anim.chestP.v.y;
+        CatAnimator kicked = cat->anim;  // what the animator does with the landing kick alone
         tick(*cat, tick64);
 
         EXPECT_EQ(cat->motion, CatActor::Motion::grounded);
         EXPECT_EQ(cat->pos.y, 0);
         EXPECT_EQ(cat->vel, (Vec{0, 0}));
         EXPECT_TRUE(cat->surface.isGround());
-        // The animator's landing kick: (1.4 x impact + 0.8) down on the chest.
-        const float impact = static_cast<float>(row.speed / 1100);
-        EXPECT_NEAR(cat->anim.chestP.v.y, chestBefore - (1.4f * impact + 0.8f), 1e-4);
+        // The animator's landing kick at impact speed / 1100, then this tick's animation.
+        kicked.noteLanding(static_cast<float>(row.speed / 1100));
+        kicked.update(static_cast<float>(tick64), cat->animatorInputs());
+        EXPECT_EQ(cat->anim.chestP.v.y, kicked.chestP.v.y);
+        EXPECT_EQ(cat->anim.pose, kicked.pose);
         EXPECT_EQ(world->particles.list.size(), row.puffs);
         EXPECT_EQ(countPlays(SoundEffect::thud), row.thuds);
         ASSERT_EQ(spy->impacts.size(), 1u);
@@ -92,6 +94,7 @@ TEST_F(CatLanding, AHardLandingWhileDizzyDoesNotRestartIt) {
 
 TEST_F(CatLanding, TheDizzySpellWobblesCirclesStarsAndSettles) {
     auto cat = spawn({700, 0});
+    tick(*cat);  // the first tick solves the skeleton the head point comes from
     cat->run(std::make_shared<DizzyB>(2.0));
     const auto dizzy = cat->behavior;
 
@@ -197,7 +200,6 @@ TEST_F(CatOnWindows, ALandingPastAnEndWithinToleranceStaysPut) {
     cat->motion = CatActor::Motion::airborne;
     for (int i = 0; i < 60 && cat->motion == CatActor::Motion::airborne; ++i) tick(*cat);
     ASSERT_EQ(cat->surface, SurfaceRef::window(2));
-    const float chestAfterLanding = cat->anim.chestP.v.y;
 
     // Two seconds of cached and live looks, as the world's tracker cadence would give.
     for (int i = 0; i < 120; ++i) {
@@ -206,8 +208,7 @@ TEST_F(CatOnWindows, ALandingPastAnEndWithinToleranceStaysPut) {
         ASSERT_EQ(cat->motion, CatActor::Motion::grounded) << "tick " << i;
         ASSERT_EQ(cat->surface, SurfaceRef::window(2));
     }
-    EXPECT_EQ(spy->impacts.size(), 1u);
-    EXPECT_EQ(cat->anim.chestP.v.y, chestAfterLanding);  // no second landing kick
+    EXPECT_EQ(spy->impacts.size(), 1u);  // no second landing
 }
 
 TEST_F(CatOnWindows, ASmallCatKeepsTenPointsPastTheEnd) {

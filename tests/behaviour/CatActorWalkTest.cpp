@@ -167,6 +167,7 @@ TEST_F(CatWalk, GroundSpeedFollowsWalkingButNotTeleportsOrRides) {
     EXPECT_LT(cat->groundSpeed, 60.0 / size * 0.7);
     ticks(*cat, 60);
     EXPECT_EQ(cat->groundSpeed, 0);
+    ticks(*cat, 120);  // the animator settles from the walk
     EXPECT_FALSE(cat->needsSmoothness());
 }
 

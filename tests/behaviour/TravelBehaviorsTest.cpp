@@ -195,9 +195,9 @@ TEST_F(Travel, AFarHopIsWalkedTowardThenJumped) {
     auto cat = spawn({1300, 0});
     auto hop = std::make_shared<HopToB>(Point{500, 500});
     cat->run(hop);
-    // Beyond max(4 x 108, 300) = 432 pt it walks first.
-    for (int i = 0; i < 30; ++i) tick(*cat);
-    EXPECT_LT(cat->pos.x, 1300);
+    // Beyond max(4 x 108, 300) = 432 pt it walks first (once it has turned round).
+    for (int i = 0; i < 120 && cat->pos.x > 1290; ++i) tick(*cat);
+    EXPECT_LT(cat->pos.x, 1290);
     EXPECT_FALSE(hop->jumpedAt);
     EXPECT_FALSE(cat->pendingJump);
     runUntilDone(*cat, hop, 15);
@@ -281,7 +281,9 @@ TEST_F(Travel, ClimbingClingsAndLetsGoAtTheGoalOrTheTop) {
         EXPECT_FALSE(cat->fellOff);
         EXPECT_EQ(cat->surface, SurfaceRef::ground());
         EXPECT_NEAR(cat->vel.dx, -340 * row.side, 1e-9);
-        if (row.goal < 1000) EXPECT_NEAR(cat->vel.dy, 280 - CatActor::gravity * tick60, 1e-9);
+        if (row.goal < 1000) {
+            EXPECT_NEAR(cat->vel.dy, 280 - CatActor::gravity * tick60, 1e-9);
+        }
 
         // Finished on landing (a fall from the top lands hard enough to make it dizzy instead).
         runUntilDone(*cat, climb, 10);

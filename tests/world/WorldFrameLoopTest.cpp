@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "behaviour/CatActor.h"
+#include "behaviour/TravelBehaviors.h"
 #include "model/Food.h"
 #include "world/WorldFixture.h"
 
@@ -54,10 +55,11 @@ TEST_F(WorldPacing, AnAirborneCatRunsTheLinkAtSixty) {
     EXPECT_TRUE(sameRange(sim.scheduler().linkRanges()[0], 30, 60, 60));
     EXPECT_TRUE(world->watchdog);
 
-    // A grounded cat with nothing going on ticks at 30.
+    // A grounded cat with nothing going on ticks at 30 once its animator has settled.
     world->actor->pos.y = 0;
     world->actor->motion = CatActor::Motion::grounded;
-    sim.advance(0.5);
+    world->actor->run(std::make_shared<IdleB>(100, IdleB::Flavor::sit));
+    sim.advance(3);
     EXPECT_DOUBLE_EQ(world->timerInterval, 1.0 / 30.0);
     EXPECT_TRUE(sameRange(sim.scheduler().linkRanges()[0], 30, 30, 30));
 }
@@ -298,9 +300,9 @@ TEST_F(WorldEverySecond, SavesEveryThirtySecondsOfMediaTime) {
     // Setting the wall clock back an hour does not stop the periodic save.
     sim.setNow(sim.now() - 1h);
     const Date setBack = store->lastSave();
-    sim.advance(29);
+    sim.advance(28);  // the ticks' phase moves the once-a-second step by up to a second
     EXPECT_EQ(store->lastSave(), setBack);
-    sim.advance(3);
+    sim.advance(4);
     EXPECT_NE(store->lastSave(), setBack);
     EXPECT_LT(store->lastSave(), first);
 }

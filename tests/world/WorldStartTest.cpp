@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "behaviour/CatActor.h"
+#include "model/CatCoats.h"
 #include "support/OffscreenGui.h"
 #include "world/WorldFixture.h"
 
@@ -101,7 +102,10 @@ TEST_F(WorldStart, TheArrivingCatCallsStateChanged) {
 
 TEST_F(WorldStart, ThePlaceholderReachesTheFrontPanelAtZTwenty) {
     giveCat();
-    store->mutate([](GameState& s) { s.settings.petScale = 1; });
+    store->mutate([](GameState& s) {
+        s.settings.petScale = 1;
+        s.cat->dna.coat = CatCoats::all().front().coat;  // a cat without a coat is never drawn
+    });
     makeAndStart();
     waitForCat();
     // Arrivals start beyond the screen's edge: bring it in where the panel shows it.
@@ -117,12 +121,14 @@ TEST_F(WorldStart, ThePlaceholderReachesTheFrontPanelAtZTwenty) {
     EXPECT_EQ(found->second.z, 20);
     ASSERT_TRUE(found->second.image);
     const double size = cat.size();
-    EXPECT_NEAR(size, 93.96, 1e-9);  // a teen of the default DNA at pet scale 1
-    const Rect visible = world->screens.front().visible;
+    EXPECT_NEAR(size, 93.96, 1e-9);  // a teen at pet scale 1
     const Rect frame = world->screens.front().frame;
+    // The placeholder figure on its canvas of 3.1 body sizes, cut to 576 pixels at scale 2,
+    // where the image was asked for: under the cat, which walks on meanwhile.
+    EXPECT_EQ(found->second.image->width(), 576);
     EXPECT_EQ(found->second.localFrame,
-              (Rect{cat.pos.x - size / 2 - frame.minX(), cat.pos.y - frame.minY(), size, size}));
-    EXPECT_EQ(cat.pos.y, visible.minY());
+              (Rect{cat.catFrameOrigin.x - frame.minX(), cat.catFrameOrigin.y - frame.minY(), 288, 288}));
+    EXPECT_NEAR(cat.catFrameOrigin.x + 144, cat.pos.x, 5);
     // Clicks still pass through everywhere.
     EXPECT_TRUE(panels[0]->clickThrough);
     EXPECT_EQ(sim.mouseDown({720, 20}), false);

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "motion/CatSkeleton.h"
+#include "platform/Geometry.h"
 #include "platform/ImageRef.h"
 #include "render/gpu/CatDrawRequest.h"
+#include "render/gpu/CatRenderSlot.h"
 #include "render/gpu/CatRenderTargets.h"
 
 #include <memory>
 #include <optional>
 
-// The one renderer of the cat's image, reached through shared(). This base draws nothing, so
-// the world starts and runs with or without a GPU; GpuCatRenderer draws with OpenGL on a thread
-// of its own.
+// The one renderer of the cat's image, reached through shared(). This base draws no fur (its
+// live images are the placeholder figure), so the world starts and runs with or without a GPU;
+// GpuCatRenderer draws with OpenGL on a thread of its own.
 class CatRenderer {
 public:
     using Targets = std::shared_ptr<CatRenderTargets>;
@@ -44,6 +46,13 @@ public:
                                const Targets& /*targets*/) {
         return nullptr;
     }
+
+    // One live image of the cat for `slot`, shown with its bottom-left at `frameOrigin`. Never
+    // waits, except for a slot's first image: a finished image is published into the slot on
+    // the next call, with the frame origin it was asked for and the slot's generation + 1. This
+    // base draws the placeholder figure.
+    virtual void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
+                            CatRenderSlot& slot);
 
     // Lets go of the GPU for good: the program calls it once the world has stopped.
     virtual void shutdown() {}

@@ -1,0 +1,127 @@
+// The actor's developer recordings: one line of motion trace per tick while the world's
+// recorder is open, and the frame dump of picked-up images while a dump folder is set.
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include <QImage>
+#include <QString>
+
+#include "behaviour/Behavior.h"
+#include "behaviour/CatActor.h"
+#include "motion/CatRig.h"
+#include "world/World.h"
+
+namespace {
+
+// The unnamed cat's label: one token, like every other field.
+constexpr const char* unnamedLabel = "unnamed";
+
+// Fixed-point text that does not follow the locale: QCoreApplication sets the process locale
+// from the environment, and a decimal comma would split the comma-separated fields.
+void appendFixed(std::string& out, double value, int decimals) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error != std::errc()) {
+        out += "nan";
+        return;
+    }
+    out.append(buffer, end);
+}
+
+void appendList(std::string& out, std::initializer_list<double> values, int decimals) {
+    bool first = true;
+    for (double v : values) {
+        if (!first) out += ',';
+        first = false;
+        appendFixed(out, v, decimals);
+    }
+}
+
+// The name is the user's text in a blank-separated record: every blank becomes "_".
+std::string traceName(const std::optional<std::string>& name) {
+    if (!name || name->empty()) return unnamedLabel;
+    std::string token = *name;
+    for (char& ch : token)
+        if (std::isspace(static_cast<unsigned char>(ch))) ch = '_';
+    return token;
+}
+
+std::string zeroPadded(int value, int width) {
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+} // namespace
+
+void CatActor::writeTrace(double dt) {
+    World& w = *world;
+    if (!w.recorder) return;
+    if (w.time > w.recordUntil) {
+        w.recorder.reset();  // closes the file; errors are ignored
+        return;
+    }
+
+    const Cat& c = cat();
+    const CatSkeleton k = CatRig::solve(anim.pose, anim.yaw, 0.0f, buildOf(c));
+    const float unit = static_cast<float>(std::max(size(), 1.0));
+    const float x = static_cast<float>(pos.x);
+    const float y = static_cast<float>(pos.y);
+
+    std::string line;
+    line.reserve(256);
+    appendFixed(line, w.time, 4);
+    line += ' ';
+    line += traceName(c.name);
+    line += ' ';
+    line += catClipName(anim.clip);
+    line += ' ';
+    line += rawValue(motion);
+    line += ' ';
+    line += behavior ? behavior->typeName() : std::string_view("-");
+    line += ' ';
+    appendFixed(line, pos.x, 2);
+    line += ',';
+    appendFixed(line, pos.y, 2);
+    line += ',';
+    appendFixed(line, facing, 1);
+    line += ',';
+    appendFixed(line, anim.yaw, 3);
+    line += ',';
+    appendFixed(line, groundSpeed, 3);
+    line += ',';
+    appendFixed(line, dt, 3);
+    // Body points in 32-bit arithmetic and without the depth shift of the screen points.
+    const glm::vec3 feet[4] = {k.feet[0], k.feet[1], k.feet[2], k.feet[3]};
+    for (const glm::vec3& p : {k.pelvis, k.chest, k.headCenter, k.tailTip, feet[0], feet[1], feet[2], feet[3]}) {
+        line += ' ';
+        appendList(line, {x + p.x * unit, y + p.y * unit}, 1);
+    }
+    line += ' ';
+    const CatPose& pose = anim.pose;
+    appendList(line, {pose.lf.foot.y, pose.rf.foot.y, pose.lh.foot.y, pose.rh.foot.y}, 2);
+    line += ' ';
+    line += std::to_string(catSlot.generation);
+    line += '\n';
+    w.recorder->write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+void CatActor::dumpFrame() {
+    World& w = *world;
+    if (!w.dumpFolder || w.dumpLeft < 1 || !image) return;
+    w.dumpCount += 1;
+    // An interval below 1 would divide by zero: it means every image.
+    const int every = std::max(w.dumpEvery, 1);
+    if (w.dumpCount % every == 0) {
+        w.dumpLeft -= 1;
+        const std::string path = *w.dumpFolder + "/" + zeroPadded(w.dumpCount, 5) + "_" + std::string(catClipName(anim.clip)) + ".png";
+        image->save(QString::fromStdString(path), "PNG");  // errors ignored
+    }
+    if (w.dumpLeft <= 0) w.dumpFolder.reset();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/Geometry.h"
+
+// Where the cat's image goes: the side of its square canvas and the anchoring that keeps the
+// image on whole device pixels while the ground point lands exactly on the cat's position.
+namespace CatFrame {
+
+// Pixels on a side for a cat of `size` points at a backing scale: 3.1 body sizes, cut down to
+// a multiple of 16; 64 when that would be below 80.
+int canvasPixels(double size, double scale);
+
+struct Anchor {
+    Point frameOrigin;  // bottom-left of the image in points, on the device pixel grid
+    glm::vec2 origin;   // the ground point within the canvas, as fractions from the bottom-left
+};
+
+// The anchor of a canvas of `px` pixels for a cat standing at `pos`. A body pitched up by
+// `rootPitch` needs more room below its ground point.
+Anchor anchor(Point pos, int px, double scale, float rootPitch);
+
+} // namespace CatFrame

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ActorFixture.h"
+#include "behaviour/CatFrame.h"
+#include "behaviour/ItemBehaviors.h"
+#include "behaviour/TravelBehaviors.h"
+#include "model/CatCoats.h"
+#include "motion/CatRig.h"
+#include "support/OffscreenGui.h"
+
+// The actor's animator inputs, its image requests and the sprites it shows, on the simulated
+// desktop (one screen at backing scale 2) against renderers that stand in for the real one.
+
+namespace {
+
+// Publishes each request's image on the next call, as the real renderer does, and remembers
+// what it was asked. With `holding` set it publishes nothing, as when the GPU is still busy.
+class LateRenderer : public CatRenderer {
+public:
+    struct Asked {
+        CatDrawRequest request;
+        Point frameOrigin;
+    };
+
+    void renderLive(const CatDrawRequest& request, const CatSkeleton&, Point frameOrigin, CatRenderSlot& slot) override {
+        asked.push_back({request, frameOrigin});
+        if (holding) return;
+        if (waiting) slot.publish(waiting->image, waiting->frameOrigin);
+        auto image = std::make_shared<QImage>(request.size, request.size, QImage::Format_ARGB32_Premultiplied);
+        image->fill(Qt::transparent);
+        waiting = CatRenderSlot::Pending{std::move(image), frameOrigin};
+    }
+
+    std::vector<Asked> asked;
+    std::optional<CatRenderSlot::Pending> waiting;
+    bool holding = false;
+};
+
+class Appearance : public ActorFixture {
+protected:
+    void SetUp() override {
+        ActorFixture::SetUp();
+        makeWorld();
+        store->mutate([](GameState& s) { s.cat->dna.coat = CatCoats::all().front().coat; });
+    }
+
+    LateRenderer& installLate() {
+        auto late = std::make_unique<LateRenderer>();
+        LateRenderer& r = *late;
+        keep = CatRenderer::install(std::move(late));
+        return r;
+    }
+
+    // A frame as the world draws it: the cat's sprites only.
+    std::vector<Sprite> frame(CatActor& cat) {
+        std::vector<Sprite> out;
+        cat.appendSprites(out);
+        return out;
+    }
+
+    static const Sprite* withKey(const std::vector<Sprite>& sprites, std::int64_t key) {
+        for (const Sprite& s : sprites)
+            if (s.key == key) return &s;
+        return nullptr;
+    }
+
+    std::unique_ptr<CatRenderer> keep;  // the fixture's renderer while a test's own is installed
+};
+
+// ---- inputs ----------------------------------------------------------------------------------
+
+TEST_F(Appearance, RenderRateFollowsWhatTheCatDoes) {
+    auto idle = [](CatActor& c) { c.run(std::make_shared<IdleB>(100, IdleB::Flavor::sit)); };
+    auto desk = [](bool sleeping, UseObjectB::Phase phase) {
+        return [sleeping, phase](CatActor& c) {
+            DeskObject box;
+            box.id = "box";
+            box.emoji = "\U0001F4E6";
+            auto item = std::make_shared<WorldItem>(WorldItem::PlacedDeskObject{box, Uuid::random()}, box.emoji, c.pos, Vec{});
+            auto use = UseObjectB::make(item, 60, sleeping);
+            use->phase = phase;
+            c.run(use);
+        };
+    };
+    struct Row {
+        const char* name;
+        std::function<void(CatActor&)> setUp;
+        int fps;
+    };
+    const Row rows[] = {
+        {"idle", idle, 30},
+        {"asleep", [](CatActor& c) { c.run(std::make_shared<SleepB>(100, 0, 8)); }, 10},
+        {"sleeping on an object", desk(true, UseObjectB::Phase::using_), 10},
+        {"going to sleep on an object", desk(true, UseObjectB::Phase::going), 30},
+        {"using an object awake", desk(false, UseObjectB::Phase::using_), 30},
+        {"walking", [](CatActor& c) { c.groundSpeed = 0.4f; }, 60},
+        {"riding", [](CatActor& c) { c.isRiding = true; }, 60},
+        {"about to jump", [](CatActor& c) { c.jump({1000, 0}); }, 60},
+        {"in the air", [](CatActor& c) { c.motion = CatActor::Motion::airborne; }, 60},
+        {"asleep but carried by a window", [](CatActor& c) {
+             c.run(std::make_shared<SleepB>(100, 0, 8));
+             c.isRiding = true;
+         }, 60},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto cat = spawn({700, 0});
+        ASSERT_FALSE(cat->anim.isBusy());
+        row.setUp(*cat);
+        EXPECT_EQ(cat->renderFPS(), row.fps);
+    }
+
+    // A turn keeps the animator busy: full rate although the cat stands still.
+    auto cat = spawn({700, 0});
+    cat->run(std::make_shared<IdleB>(100, IdleB::Flavor::look));
+    cat->facing = -1;
+    tick(*cat);
+    ASSERT_TRUE(cat->anim.isBusy());
+    EXPECT_EQ(cat->groundSpeed, 0);
+    EXPECT_EQ(cat->renderFPS(), 60);
+}
+
+TEST_F(Appearance, ThePointerIsWatchedOnlyNearbyAndWhileItIsFresh) {
+    auto cat = spawn({700, 0});
+    tick(*cat);
+    ASSERT_TRUE(cat->skeleton);
+    const double s = cat->size();
+    struct Row {
+        const char* name;
+        double dx, dy;
+        float quiet;
+        bool looks;
+    };
+    const Row rows[] = {
+        {"10 units right, still 2.1 s", 10, 0, 2.1f, true},
+        {"10 units above, still 2.1 s", 0, 10, 2.1f, true},
+        {"11 units right", 11, 0, 0, false},
+        {"11 units below", 0, -11, 0, false},
+        {"still for 2.2 s", 10, 0, 2.2f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Point h = cat->head();
+        world->mouse = {h.x + row.dx * s, h.y + row.dy * s};
+        cat->mouseQuietTime = row.quiet;
+        const CatInputs in = cat->animatorInputs();
+        ASSERT_EQ(in.lookTarget.has_value(), row.looks);
+        if (row.looks) {
+            EXPECT_NEAR(in.lookTarget->x, row.dx, 1e-4);
+            EXPECT_NEAR(in.lookTarget->y, row.dy, 1e-4);
+            EXPECT_EQ(in.lookTarget->z, 1.3f);
+        }
+        EXPECT_FALSE(in.steadyGaze);
+    }
+
+    // The quiet time runs while the pointer is slow and starts again when it moves.
+    world->mouseSpeed = 5;
+    cat->mouseQuietTime = 1;
+    tick(*cat);
+    EXPECT_NEAR(cat->mouseQuietTime, 1 + tick60, 1e-6);
+    world->mouseSpeed = 7;
+    tick(*cat);
+    EXPECT_EQ(cat->mouseQuietTime, 0);
+
+    // A behaviour's focus wins over the pointer, however far; one that ignores the cursor
+    // keeps a steady gaze.
+    world->mouse = cat->head();
+    auto food = std::make_shared<WorldItem>(Food{}, "\U0001F41F", Point{cat->head().x + 30 * s, cat->head().y}, Vec{});
+    cat->run(std::make_shared<EatB>(food));
+    CatInputs in = cat->animatorInputs();
+    ASSERT_TRUE(in.lookTarget);
+    EXPECT_NEAR(in.lookTarget->x, 30, 1e-4);
+    EXPECT_EQ(in.lookTarget->z, 0.2f);
+    cat->run(std::make_shared<IdleB>(10, IdleB::Flavor::groom));
+    in = cat->animatorInputs();
+    EXPECT_FALSE(in.lookTarget);
+    EXPECT_TRUE(in.steadyGaze);
+}
+
+TEST_F(Appearance, MoodComesFromAnnoyanceLonelinessThenTrust) {
+    struct Row {
+        const char* name;
+        std::optional<Mind> mind;
+        double trust;
+        Mood mood;
+    };
+    auto mind = [](double annoyance, double loneliness) {
+        Mind m;
+        m.annoyance = annoyance;
+        m.loneliness = loneliness;
+        return m;
+    };
+    const Row rows[] = {
+        {"annoyed and lonely", mind(0.6, 0.9), 100, Mood::sad},
+        {"lonely", mind(0.5, 0.9), 100, Mood::meh},
+        {"annoyance at the line", mind(0.55, 0.8), 100, Mood::ecstatic},
+        {"stranger", std::nullopt, 0, Mood::meh},
+        {"visitor", std::nullopt, 12, Mood::content},
+        {"regular", std::nullopt, 35, Mood::happy},
+        {"friend", std::nullopt, 65, Mood::happy},
+        {"shadow", std::nullopt, 100, Mood::ecstatic},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Cat cat;
+        cat.mind = row.mind;
+        cat.trust = row.trust;
+        EXPECT_EQ(CatActor::moodOf(cat), row.mood);
+    }
+}
+
+// ---- images and sprites ----------------------------------------------------------------------
+
+TEST_F(Appearance, NothingShowsBeforeTheFirstImageThenTheImageStandsWhereItWasAskedFor) {
+    LateRenderer& late = installLate();
+    store->mutate([](GameState& s) { s.cat->collar = Collar{RGB{0.8, 0.1, 0.1}, Collar::Charm::bell}; });
+    auto cat = spawn({700, 0});
+    cat->carrying = std::make_shared<WorldItem>(Food{}, "\U0001F41F", cat->pos, Vec{});
+    tick(*cat);
+    EXPECT_TRUE(frame(*cat).empty());  // asked, but nothing is back yet: not even the collar
+    ASSERT_EQ(late.asked.size(), 1u);
+    EXPECT_FALSE(cat->image);
+
+    cat->pos.x = 760;  // the next request is made for another place
+    tick(*cat);
+    const std::vector<Sprite> first = frame(*cat);
+    ASSERT_EQ(late.asked.size(), 2u);
+    const Sprite* body = withKey(first, cat->petKey);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->z, 20);
+    EXPECT_EQ(body->target, SpriteTarget::front);
+    EXPECT_EQ(body->frame.origin(), late.asked[0].frameOrigin);  // the image's own request
+    EXPECT_NE(late.asked[0].frameOrigin, late.asked[1].frameOrigin);
+    EXPECT_EQ(body->frame.w, late.asked[0].request.size / 2.0);
+    EXPECT_EQ(body->frame.h, body->frame.w);
+    EXPECT_EQ(cat->catSlotSeen, 1u);
+
+    // The same object on every frame until a newer image is published.
+    const ImageRef shown = body->image;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<Sprite> again = frame(*cat);  // no image due within the tick
+        ASSERT_TRUE(withKey(again, cat->petKey));
+        EXPECT_EQ(withKey(again, cat->petKey)->image.get(), shown.get());
+    }
+    late.holding = true;  // asked, but nothing new comes back
+    cat->lastRender = -100;
+    const std::vector<Sprite> held = frame(*cat);
+    ASSERT_EQ(late.asked.size(), 3u);
+    ASSERT_TRUE(withKey(held, cat->petKey));
+    EXPECT_EQ(withKey(held, cat->petKey)->image.get(), shown.get());
+    late.holding = false;
+    cat->lastRender = -100;
+    const std::vector<Sprite> next = frame(*cat);
+    ASSERT_TRUE(withKey(next, cat->petKey));
+    EXPECT_NE(withKey(next, cat->petKey)->image.get(), shown.get());
+    EXPECT_EQ(withKey(next, cat->petKey)->frame.origin(), late.asked[1].frameOrigin);
+    EXPECT_EQ(cat->catSlotSeen, 2u);
+}
+
+TEST_F(Appearance, TheRequestCarriesTheCatsBuildCoatCanvasAndAnchor) {
+    LateRenderer& late = installLate();
+    store->mutate([](GameState& s) {
+        s.cat->stage = LifeStage::baby;
+        s.cat->dna.chubby = 1.2;
+    });
+    auto cat = spawn({700.3, 0});
+    tick(*cat);
+    frame(*cat);
+    ASSERT_EQ(late.asked.size(), 1u);
+    const CatDrawRequest& r = late.asked[0].request;
+    const double s = 60.48;
+    EXPECT_EQ(r.size, CatFrame::canvasPixels(s, 2));
+    EXPECT_EQ(cat->catCanvas, r.size / 2.0);
+    EXPECT_FLOAT_EQ(r.pixelsPerUnit, static_cast<float>(2 * s));
+    EXPECT_EQ(r.build.headScale, 1.42f);
+    EXPECT_EQ(r.build.tailScale, 0.62f);
+    EXPECT_FLOAT_EQ(r.build.girth, 1.08f * 1.2f);
+    EXPECT_EQ(r.coat, CatCoats::all().front().coat);
+    EXPECT_EQ(r.shadow, 1.0f);
+    EXPECT_EQ(r.shells, 13);  // 2 x 60.48 is below 170
+    EXPECT_FALSE(r.collar);
+    EXPECT_EQ(r.lean, 0);
+    const Point o = late.asked[0].frameOrigin;
+    EXPECT_NEAR(o.x + r.origin.x * r.size / 2, cat->pos.x, 1e-3);
+    EXPECT_NEAR(o.y + r.origin.y * r.size / 2, cat->pos.y, 1e-3);
+    EXPECT_GE(cat->topHeight, 0.5);
+
+    // Bigger, on battery with the saver on, thrown.
+    store->mutate([](GameState& s) { s.cat->stage = LifeStage::adult; });
+    cat->lastRender = -100;
+    frame(*cat);
+    EXPECT_EQ(late.asked.back().request.shells, 18);
+    world->sensors.onBattery = true;
+    cat->motion = CatActor::Motion::airborne;
+    cat->vel = {216, -108};
+    cat->lastRender = -100;
+    frame(*cat);
+    const CatDrawRequest& thrown = late.asked.back().request;
+    EXPECT_EQ(thrown.shells, 8);
+    EXPECT_EQ(thrown.shadow, 0);
+    EXPECT_NEAR(thrown.wind.x, -0.55 * 2, 1e-6);  // against the motion
+    EXPECT_NEAR(thrown.wind.y, 0.3, 1e-6);
+}
+
+TEST_F(Appearance, ACoatlessCatIsNeverDrawn) {
+    LateRenderer& late = installLate();
+    store->mutate([](GameState& s) { s.cat->dna.coat.reset(); });
+    auto cat = spawn({700, 0});
+    for (int i = 0; i < 5; ++i) {
+        tick(*cat);
+        EXPECT_TRUE(frame(*cat).empty());
+    }
+    EXPECT_TRUE(late.asked.empty());
+    EXPECT_TRUE(cat->skeleton);  // the body points exist all the same
+}
+
+TEST_F(Appearance, TheCollarBandSitsAcrossTheNeckWithItsCharmBelow) {
+    installLate();
+    auto cat = spawn({700, 0});
+    store->mutate([](GameState& s) { s.cat->collar = Collar{RGB{0.2, 0.4, 0.9}, Collar::Charm::none}; });
+    tick(*cat);
+    frame(*cat);
+    tick(*cat);
+    std::vector<Sprite> sprites = frame(*cat);
+    ASSERT_EQ(sprites.size(), 2u);  // the cat and the band; a charm of none draws nothing
+    const Sprite* band = withKey(sprites, cat->collarKey);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->z, 21);
+    const double s = cat->size();
+    EXPECT_NEAR(band->frame.w, 0.075 * s, 1e-9);
+    EXPECT_NEAR(band->frame.h, 0.27 * s, 1e-9);
+    const Point head = cat->screenPoint(cat->skeleton->headCenter);
+    const Point neck = cat->screenPoint(cat->skeleton->neck);
+    EXPECT_NEAR(band->frame.midX(), (head.x + neck.x) / 2, 1e-9);
+    EXPECT_NEAR(band->frame.midY(), (head.y + neck.y) / 2, 1e-9);
+    EXPECT_NEAR(band->rotation, std::atan2(head.y - neck.y, head.x - neck.x), 1e-9);
+
+    for (Collar::Charm charm : {Collar::Charm::bell, Collar::Charm::star, Collar::Charm::heart}) {
+        SCOPED_TRACE(rawValue(charm));
+        store->mutate([charm](GameState& s) { s.cat->collar->charm = charm; });
+        sprites = frame(*cat);
+        const Sprite* bauble = withKey(sprites, cat->charmKey);
+        ASSERT_TRUE(bauble);
+        EXPECT_EQ(bauble->z, 22);
+        EXPECT_NEAR(bauble->frame.w, 0.15 * s, 1e-9);
+        EXPECT_LT(bauble->frame.midY(), (head.y + neck.y) / 2);  // hangs lower than the band's middle
+    }
+}
+
+TEST_F(Appearance, TheCarriedItemIsDrawnCentredOnItself) {
+    installLate();
+    auto cat = spawn({700, 0});
+    auto mouse = std::make_shared<WorldItem>(Food{}, "\U0001F41F", cat->pos, Vec{});
+    mouse->radius = 14;
+    cat->carrying = mouse;
+    tick(*cat);
+    frame(*cat);
+    tick(*cat);
+    const std::vector<Sprite> sprites = frame(*cat);
+    const Sprite* item = withKey(sprites, cat->carryKey);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->z, 21);
+    EXPECT_NEAR(item->frame.w, 30.8, 1e-9);
+    EXPECT_NEAR(item->frame.midX(), mouse->pos.x, 1e-9);
+    EXPECT_NEAR(item->frame.midY(), mouse->pos.y, 1e-9);
+}
+
+TEST_F(Appearance, TheFigureReachesTheFrontPanelWithItsCollar) {
+    store->mutate([](GameState& s) { s.cat->collar = Collar{RGB{0.9, 0.2, 0.3}, Collar::Charm::none}; });
+    world->start();
+    world->returnAt = 1e9;
+    world->actor = spawn({700, 0});
+    sim.advance(0.2);
+    const std::shared_ptr<CatActor> cat = world->actor;
+    ASSERT_TRUE(cat);
+    auto panels = sim.liveOverlays();
+    ASSERT_EQ(panels.size(), 1u);
+    const auto& layers = panels[0]->layers;
+    const auto body = layers.find(cat->petKey);
+    ASSERT_NE(body, layers.end());
+    EXPECT_EQ(body->second.z, 20);
+    ASSERT_TRUE(body->second.image);
+    EXPECT_EQ(body->second.image->width(), CatFrame::canvasPixels(cat->size(), 2));
+    const auto band = layers.find(cat->collarKey);
+    ASSERT_NE(band, layers.end());
+    EXPECT_EQ(band->second.z, 21);
+}
+
+} // namespace
