@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -189,7 +190,12 @@ TEST_F(User, AVisitToThePointerBumpsOnceWithAPurr) {
     pointerAtHead();
     auto visit = std::make_shared<VisitCursorB>(6);
     cat->run(visit);
-    runOut(visit, 10);
+    // The bump pets the cat fully; the animator's petting then fades by 1.2 a second.
+    float mostPetted = 0;
+    for (double t = 0; cat->behavior == visit && t < 10; t += tick60) {
+        tick(*cat);
+        mostPetted = std::max(mostPetted, cat->pettedEase);
+    }
     EXPECT_NE(cat->behavior, visit);
     EXPECT_TRUE(visit->bumped);
     EXPECT_NEAR(visit->elapsed, 6 + tick60, 2 * tick60);
@@ -197,7 +203,7 @@ TEST_F(User, AVisitToThePointerBumpsOnceWithAPurr) {
     for (const auto& call : sound->calls) purrs += call.what == "purr";
     EXPECT_EQ(purrs, 1);
     EXPECT_EQ(world->particles.list.size(), 2u);
-    EXPECT_EQ(cat->pettedEase, 1.0f);
+    EXPECT_FLOAT_EQ(mostPetted, 1.0f - 1.2f * static_cast<float>(tick60));
     EXPECT_EQ(kit::journalCount(*store, "Bumped its head on your cursor. On purpose."), 1);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "behaviour/CatActor.h"
+#include "behaviour/TravelBehaviors.h"
 #include "model/DeskObject.h"
 #include "model/Food.h"
 #include "model/Toy.h"
@@ -28,6 +29,12 @@ protected:
         makeAndStart();
         waitForCat();
         world->leaveAt.reset();
+        // Done walking in: standing on the floor with a long idle, so the brain stays out of it.
+        CatActor& cat = *world->actor;
+        cat.run(std::make_shared<IdleB>(1000, IdleB::Flavor::sit));
+        cat.pos = {720, world->screens.front().visible.minY()};
+        cat.lastX = cat.pos.x;
+        cat.motion = CatActor::Motion::grounded;
     }
 
     Mind mind() const { return store->state().cat->mind.value_or(Mind()); }
