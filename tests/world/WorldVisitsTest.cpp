@@ -255,4 +255,27 @@ TEST_F(WorldVisits, AnErrandBringsAFindForCertain) {
     EXPECT_EQ(store->state().findsToday, 1);
 }
 
+TEST_F(WorldVisits, StartlingAnArrivingCatDropsItsFindAndSendsItOff) {
+    makeWorld(20);
+    world->bringingSomething = true;
+    world->catArrives();
+    std::shared_ptr<CatActor> cat = world->actor;
+    const std::shared_ptr<WorldItem> find = cat->carrying;
+    ASSERT_TRUE(find);
+    world->startle(*cat);
+    EXPECT_FALSE(cat->carrying);
+    EXPECT_FALSE(find->isCarried);
+    const double s = cat->size();
+    EXPECT_NEAR(find->pos.x, cat->pos.x + cat->facing * s * 0.45, 1e-9);
+    EXPECT_NEAR(find->pos.y, cat->pos.y + s * 0.4, 1e-9);
+    EXPECT_EQ(find->vel.dx, 30 * cat->facing);
+    EXPECT_EQ(find->vel.dy, 90);
+    EXPECT_EQ(cat->exprOverride, Expression::scared);
+    EXPECT_EQ(cat->exprUntil, cat->time + 2);
+    ASSERT_TRUE(cat->behavior);
+    ASSERT_EQ(cat->behavior->kind(), Behavior::Kind::leave);
+    EXPECT_TRUE(static_cast<const LeaveB&>(*cat->behavior).bolting);
+    EXPECT_EQ(journalTexts().back(), "It bolted the moment you came near.");
+}
+
 } // namespace
