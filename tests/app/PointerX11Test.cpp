@@ -69,6 +69,7 @@ protected:
         cat()->motion = CatActor::Motion::grounded;
         cat()->surface = SurfaceRef::ground();
         cat()->tolerance = 100;
+        sitStill();
         X11TestDisplay::waitFor([] { return false; }, 0.3);
     }
 
@@ -85,6 +86,9 @@ protected:
     }
 
     std::shared_ptr<CatActor> cat() { return world->actor; }
+
+    // The brain would otherwise send the cat wandering off from under the pointer.
+    void sitStill() { cat()->run(std::make_shared<IdleB>(600, IdleB::Flavor::sit)); }
 
     // The middle of the cat's hit rectangle in root pixels (scale 1, y down from the top).
     std::pair<int, int> catPixel() {
@@ -161,6 +165,7 @@ TEST_F(PointerX11Test, ClicksOnTheCatStrokeAndClicksBesideItPassThrough) {
     EXPECT_EQ(pressesOnWindow(), 1);
 
     // Held still over the cat, the input region is not written again.
+    sitStill();
     X11TestDisplay::waitFor([] { return false; }, 2);
     EXPECT_TRUE(gateOpen());
 }
