@@ -2,39 +2,21 @@
 
 #include <QImage>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "behaviour/Behavior.h"
 #include "behaviour/CatActor.h"
 #include "model/CatCoats.h"
 #include "model/GameStore.h"
+#include "AllocationCounter.h"
 #include "motion/CatRig.h"
 #include "platform/sim/SimPlatform.h"
 #include "render/gpu/CatPlaceholder.h"
 #include "render/gpu/CatRenderer.h"
 #include "sound/Sound.h"
 #include "world/World.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counts every heap allocation, so the frame benchmark can report what one frame makes.
-// These replacements pair malloc with free by design; GCC cannot see that they belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,7 +93,7 @@ void BM_CatFrame(benchmark::State& state) {
         sprites.reserve(8);
         for (int i = 0; i < 120; ++i) scene.cat->update(1.0 / 60);
         long frames = 0;
-        const long before = allocations.load();
+        const long before = AllocationCounter::count();
         for (auto _ : state) {
             scene.cat->update(1.0 / 60);
             scene.cat->lastRender = -100;
@@ -120,7 +102,7 @@ void BM_CatFrame(benchmark::State& state) {
             benchmark::DoNotOptimize(sprites.data());
             ++frames;
         }
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames > 0 ? frames : 1);
+        state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::count() - before) / static_cast<double>(frames > 0 ? frames : 1);
     }
     CatRenderer::install(std::move(previous));
 }

@@ -1,28 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "motion/CatAnimator.h"
 #include "motion/CatClips.h"
 #include "motion/CatRig.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counts every heap allocation, so the frame benchmarks can report that they make none.
-// These replacements pair malloc with free by design; GCC cannot see that they belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,14 +45,14 @@ CatInputs scripted(int frame) {
 
 void reportAllocations(benchmark::State& state, long before, long frames) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames > 0 ? frames : 1);
+        static_cast<double>(AllocationCounter::count() - before) / static_cast<double>(frames > 0 ? frames : 1);
 }
 
 void BM_AnimatorUpdate(benchmark::State& state) {
     CatAnimator animator(7);
     animator.snap(CatClip::stand, 1.0f);
     int frame = 0;
-    const long before = allocations.load();
+    const long before = AllocationCounter::count();
     for (auto _ : state) {
         animator.update(kFrame, scripted(frame++));
         benchmark::DoNotOptimize(animator.pose);
@@ -85,7 +67,7 @@ void BM_Frame(benchmark::State& state) {
     animator.snap(CatClip::stand, 1.0f);
     const CatBuild build = CatBuild::adult();
     int frame = 0;
-    const long before = allocations.load();
+    const long before = AllocationCounter::count();
     for (auto _ : state) {
         animator.update(kFrame, scripted(frame++));
         CatSkeleton skeleton = CatRig::solve(animator.pose, animator.yaw, 0.0f, build);
