@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -11,27 +9,13 @@
 #include "model/CatCoats.h"
 #include "model/GameStore.h"
 #include "AllocationCounter.h"
-#include "motion/CatRig.h"
 #include "platform/sim/SimPlatform.h"
-#include "render/gpu/CatPlaceholder.h"
+#include "FixedRenderer.h"
 #include "render/gpu/CatRenderer.h"
 #include "sound/Sound.h"
 #include "world/World.h"
 
 namespace {
-
-// Publishes the same finished image on every call, so that a frame costs only the actor's own
-// work on top of the animator and the rig.
-class FixedRenderer : public CatRenderer {
-public:
-    FixedRenderer() : image(std::make_shared<QImage>(656, 656, QImage::Format_ARGB32_Premultiplied)) {}
-    void renderLive(const CatDrawRequest&, const CatSkeleton&, Point frameOrigin, CatRenderSlot& slot) override {
-        slot.image = image;
-        slot.frameOrigin = frameOrigin;
-        ++slot.generation;
-    }
-    ImageRef image;
-};
 
 // Walks back and forth on the floor: the animator runs its gait and the frame rate is 60.
 class PacingB final : public Behavior {
@@ -107,21 +91,5 @@ void BM_CatFrame(benchmark::State& state) {
     CatRenderer::install(std::move(previous));
 }
 BENCHMARK(BM_CatFrame);
-
-// The placeholder figure of an adult at scale 2: one 656-pixel image.
-void BM_PlaceholderImage(benchmark::State& state) {
-    CatDrawRequest request;
-    request.build = CatBuild::adult();
-    request.coat = CatCoats::all().front().coat;
-    request.size = 656;
-    request.pixelsPerUnit = 216;
-    request.origin = {0.5f, 0.17f};
-    const CatSkeleton skeleton = CatRig::solve(request.pose, 0.3f, 0, request.build);
-    for (auto _ : state) {
-        QImage image = CatPlaceholder::draw(request, skeleton);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-BENCHMARK(BM_PlaceholderImage);
 
 } // namespace

@@ -154,7 +154,7 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
 
     double cpuPerSecond = 0.0, imagesPerSecond = 0.0, worstCall = 0.0;
     for (auto _ : state) {
-        LiveSlot slot;
+        CatRenderSlot slot;
         gpu->resetLiveStatistics();
         const auto start = std::chrono::steady_clock::now();
         const double cpu = processSeconds();

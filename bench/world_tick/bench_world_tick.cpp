@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FixedRenderer.h"
 #include "behaviour/CatActor.h"
 #include "model/GameStore.h"
 #include "model/SeededRNG.h"
@@ -27,8 +28,8 @@ std::vector<platform::RawWindow> scatter(int count) {
     return out;
 }
 
-// One tick of a started world on the simulated desktop: 20 windows, the stand-in cat on
-// screen, the overlay mirror and the sensors included; the periodic save left out (the store's
+// One tick of a started world on the simulated desktop: 20 windows, the cat on screen with a
+// stand-in renderer (bench_render measures the real one), the overlay mirror and the sensors included; the periodic save left out (the store's
 // own benchmark measures encoding).
 void BM_WorldTick(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -41,6 +42,7 @@ void BM_WorldTick(benchmark::State& state) {
     const std::filesystem::path root = mkdtemp(pattern);
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     Sound::install(std::make_unique<Sound>(nullptr, [] { return 0.0; }));
+    auto previous = CatRenderer::install(std::make_unique<FixedRenderer>());
     {
         platform::SimPlatform sim;
         sim.facts.windowList = scatter(20);
@@ -56,6 +58,7 @@ void BM_WorldTick(benchmark::State& state) {
             sim.advance(step, step);
         }
     }
+    CatRenderer::install(std::move(previous));
     Sound::install(nullptr);
     std::filesystem::remove_all(root);
 }

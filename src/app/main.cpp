@@ -15,7 +15,7 @@
 #include "model/SaveFiles.h"
 #include "platform/x11/X11Platform.h"
 #include "platform/x11/X11Session.h"
-#include "render/gpu/CatRenderer.h"
+#include "render/gpu/GpuCatRenderer.h"
 #include "sound/OpenALBackend.h"
 #include "sound/Sound.h"
 #include "world/World.h"
@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
     }
     platform::X11Platform* clock = desktop.get();
     Sound::install(std::make_unique<Sound>(OpenALBackend::defaultOutput, [clock] { return clock->mediaTime(); }));
+    // The cat drawn with OpenGL: the context is made here, the shaders and the mesh by the
+    // world's start. Without a GPU nothing is drawn and the rest runs on.
+    CatRenderer::install(std::make_unique<GpuCatRenderer>());
 
     {
         GameStore store;
@@ -81,6 +84,10 @@ int main(int argc, char** argv) {
         QObject::connect(&app, &QCoreApplication::aboutToQuit, [&world] { world.stop(); });
         app.exec();
         world.stop();
+    }
+    if (DebugHooks::enabled) {
+        const std::string report = CatRenderer::shared().liveReport();
+        if (!report.empty()) std::cerr << report << "\n";
     }
     // The renderer's thread must be joined before static destruction.
     CatRenderer::shared().shutdown();

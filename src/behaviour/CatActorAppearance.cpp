@@ -134,8 +134,9 @@ void CatActor::renderCat() {
     if (!c.dna.coat) return;  // a cat without a coat is never drawn
     const double s = size();
     const double scale = world->renderScale();
-    const int px = CatFrame::canvasPixels(s, scale);
-    catCanvas = px / scale;
+    CatRenderer& renderer = CatRenderer::shared();
+    const std::optional<int> canvas = CatFrame::canvasPixels(s, scale, renderer.maxCanvas());
+    if (canvas) catCanvas = *canvas / scale;
 
     const CatBuild build = buildOf(c);
     skeleton = CatRig::solve(anim.pose, anim.yaw, 0.0f, build);
@@ -147,6 +148,8 @@ void CatActor::renderCat() {
         world->longestLeg = longest;
     }
     topHeight = std::max(0.5, static_cast<double>(k.headTop.y) + 0.1);
+    if (!canvas) return;  // no sensible size this frame: nothing is drawn, the last image stays
+    const int px = *canvas;
 
     int shells;
     if (world->sensors.onBattery && world->store.state().settings.batterySaver)
@@ -186,7 +189,7 @@ void CatActor::renderCat() {
     request.wind = glm::vec4(static_cast<float>(std::clamp(-0.55 * wx, -2.0, 2.0)), static_cast<float>(std::clamp(wy, -2.0, 2.0)),
                              0.0f, 0.0f);
 
-    CatRenderer::shared().renderLive(request, k, anchor.frameOrigin, catSlot);
+    renderer.renderLive(request, k, anchor.frameOrigin, catSlot);
     pickUpImage();
 }
 

@@ -5,13 +5,14 @@
 
 namespace CatFrame {
 
-int canvasPixels(double size, double scale) {
+std::optional<int> canvasPixels(double size, double scale, int maxCanvas) {
+    // In double: the size comes from the pet scale, which nothing bounds.
     const double raw = 3.1 * size * scale;
-    // Anything that is no sensible size (negative, not finite, beyond any screen) takes the
-    // smallest canvas rather than overflowing the conversion.
-    const int whole = raw >= 0 && raw < 65536 ? static_cast<int>(raw) : 0;
+    if (!std::isfinite(raw) || raw <= 0 || maxCanvas <= 0) return std::nullopt;
+    // Clamped before the conversion, which is undefined beyond the range of int.
+    const int whole = static_cast<int>(std::min(raw, static_cast<double>(maxCanvas)));
     const int px = whole / 16 * 16;
-    return px < 80 ? 64 : px;
+    return std::min(px < 80 ? 64 : px, maxCanvas);
 }
 
 Anchor anchor(Point pos, int px, double scale, float rootPitch) {

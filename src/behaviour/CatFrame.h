@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <optional>
+
 #include "platform/Geometry.h"
 
 // Where the cat's image goes: the side of its square canvas and the anchoring that keeps the
@@ -9,8 +11,10 @@
 namespace CatFrame {
 
 // Pixels on a side for a cat of `size` points at a backing scale: 3.1 body sizes, cut down to
-// a multiple of 16; 64 when that would be below 80.
-int canvasPixels(double size, double scale);
+// a multiple of 16; 64 when that would be below 80; never above `maxCanvas`, the renderer's
+// limit. None when there is nothing to draw: a size that is not finite or not above 0, or a
+// renderer that can draw no canvas at all.
+std::optional<int> canvasPixels(double size, double scale, int maxCanvas);
 
 struct Anchor {
     Point frameOrigin;  // bottom-left of the image in points, on the device pixel grid

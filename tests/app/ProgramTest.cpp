@@ -136,7 +136,9 @@ TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
     ASSERT_GT(program.pid, 0);
     const fs::path folder = home / "Mewbarrow";
     ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
-    ASSERT_TRUE(waitForPanel(display, 60s));
+    // The world's start builds the cat's mesh and warms the renderer up first: seconds, and many
+    // more in a sanitized build on a loaded machine.
+    ASSERT_TRUE(waitForPanel(display, 180s));
     std::this_thread::sleep_for(1s);  // the world has started
 
     // A second copy for the same folder refuses to run.
@@ -164,8 +166,9 @@ TEST_F(ProgramTest, ASignalDuringStartUpStillSaves) {
     const fs::path folder = home / "Mewbarrow";
     // The lock is taken early in the start-up, before the desktop and the world are made.
     ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
+    // Most often the signal lands while the renderer prepares; it is handled when that returns.
     ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
-    EXPECT_EQ(program.waitExit(60s), 0);
+    EXPECT_EQ(program.waitExit(180s), 0);
     EXPECT_TRUE(fs::exists(folder / "save.json"));
 }
 
@@ -183,7 +186,7 @@ TEST_F(ProgramTest, AProfileHasItsOwnFolder) {
     Program program({"--profile", "test"}, home, display.display());
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(waitForFile(home / "Mewbarrow-test" / "instance.lock", 60s));
-    ASSERT_TRUE(waitForPanel(display, 60s));
+    ASSERT_TRUE(waitForPanel(display, 180s));
     std::this_thread::sleep_for(1s);
     ASSERT_EQ(::kill(program.pid, SIGINT), 0);
     EXPECT_EQ(program.waitExit(30s), 0);

@@ -3,6 +3,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -28,17 +30,28 @@ public:
         Point frameOrigin;
     };
 
-    void renderLive(const CatDrawRequest& request, const CatSkeleton&, Point frameOrigin, CatRenderSlot& slot) override {
+    struct Finished {
+        ImageRef image;
+        CatRenderSlot::Pending with;
+    };
+
+    int maxCanvas() const override { return 2048; }
+
+    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
+                    CatRenderSlot& slot) override {
         asked.push_back({request, frameOrigin});
         if (holding) return;
-        if (waiting) slot.publish(waiting->image, waiting->frameOrigin);
+        if (waiting) {
+            slot.pending = waiting->with;
+            slot.publish(waiting->image);
+        }
         auto image = std::make_shared<QImage>(request.size, request.size, QImage::Format_ARGB32_Premultiplied);
         image->fill(Qt::transparent);
-        waiting = CatRenderSlot::Pending{std::move(image), frameOrigin};
+        waiting = Finished{std::move(image), {skeleton, frameOrigin, request.origin}};
     }
 
     std::vector<Asked> asked;
-    std::optional<CatRenderSlot::Pending> waiting;
+    std::optional<Finished> waiting;
     bool holding = false;
 };
 
@@ -275,7 +288,7 @@ TEST_F(Appearance, TheRequestCarriesTheCatsBuildCoatCanvasAndAnchor) {
     ASSERT_EQ(late.asked.size(), 1u);
     const CatDrawRequest& r = late.asked[0].request;
     const double s = 60.48;
-    EXPECT_EQ(r.size, CatFrame::canvasPixels(s, 2));
+    EXPECT_EQ(r.size, CatFrame::canvasPixels(s, 2, late.maxCanvas()));
     EXPECT_EQ(cat->catCanvas, r.size / 2.0);
     EXPECT_FLOAT_EQ(r.pixelsPerUnit, static_cast<float>(2 * s));
     EXPECT_EQ(r.build.headScale, 1.42f);
@@ -306,6 +319,42 @@ TEST_F(Appearance, TheRequestCarriesTheCatsBuildCoatCanvasAndAnchor) {
     EXPECT_EQ(thrown.shadow, 0);
     EXPECT_NEAR(thrown.wind.x, -0.55 * 2, 1e-6);  // against the motion
     EXPECT_NEAR(thrown.wind.y, 0.3, 1e-6);
+}
+
+// The canvas side comes from the pet scale, which nothing bounds: a scale that gives no sensible
+// size asks for nothing, and a huge one is held to the renderer's limit before it becomes an int.
+TEST_F(Appearance, TheCanvasIsAskedOnlyForASensibleSizeAndHeldToTheRenderersLimit) {
+    LateRenderer& late = installLate();
+    sim.facts.screens[0].backingScale = 1;
+    world->rebuildScreens();
+    ASSERT_EQ(world->renderScale(), 1);
+    auto cat = spawn({700, 0});
+    struct Row {
+        double petScale;
+        std::optional<int> px;
+    };
+    const Row rows[] = {
+        {std::nan(""), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {0, std::nullopt},
+        {-1, std::nullopt},
+        {1e9, late.maxCanvas()},
+        {1, 320},  // an adult of 108 pt: 334.8 pixels, cut to sixteens
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "pet scale " << row.petScale);
+        store->mutate([&row](GameState& s) { s.settings.petScale = row.petScale; });
+        late.asked.clear();
+        cat->lastRender = -100;
+        frame(*cat);
+        if (!row.px) {
+            EXPECT_TRUE(late.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(late.asked.size(), 1u);
+        EXPECT_EQ(late.asked[0].request.size, *row.px);
+        EXPECT_EQ(cat->catCanvas, *row.px);
+    }
 }
 
 TEST_F(Appearance, ACoatlessCatIsNeverDrawn) {
@@ -371,7 +420,7 @@ TEST_F(Appearance, TheCarriedItemIsDrawnCentredOnItself) {
     EXPECT_NEAR(item->frame.midY(), mouse->pos.y, 1e-9);
 }
 
-TEST_F(Appearance, TheFigureReachesTheFrontPanelWithItsCollar) {
+TEST_F(Appearance, TheImageReachesTheFrontPanelWithItsCollar) {
     store->mutate([](GameState& s) { s.cat->collar = Collar{RGB{0.9, 0.2, 0.3}, Collar::Charm::none}; });
     world->start();
     world->returnAt = 1e9;
@@ -386,7 +435,7 @@ TEST_F(Appearance, TheFigureReachesTheFrontPanelWithItsCollar) {
     ASSERT_NE(body, layers.end());
     EXPECT_EQ(body->second.z, 20);
     ASSERT_TRUE(body->second.image);
-    EXPECT_EQ(body->second.image->width(), CatFrame::canvasPixels(cat->size(), 2));
+    EXPECT_EQ(body->second.image->width(), CatFrame::canvasPixels(cat->size(), 2, renderer->maxCanvas()));
     const auto band = layers.find(cat->collarKey);
     ASSERT_NE(band, layers.end());
     EXPECT_EQ(band->second.z, 21);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <random>
 
 #include "behaviour/CatFrame.h"
@@ -11,23 +13,33 @@ TEST(CatFrame, CanvasIsThreeBodiesCutToSixteensAndNeverBelowEighty) {
     struct Row {
         double size;
         double scale;
-        int px;
+        int maxCanvas;
+        std::optional<int> px;
     };
+    const double inf = std::numeric_limits<double>::infinity();
     const Row rows[] = {
-        {108, 2, 656},     // 669.6 pixels
-        {60.48, 1, 176},   // 187.49
-        {108, 1, 320},     // 334.8
-        {26.5, 1, 80},     // 82.15: exactly 80 stays
-        {25, 1, 64},       // 77.5: 64 is below 80
-        {20, 2, 112},      // 124
-        {12, 1, 64},       // 37.2 -> 32, below 80
-        {-5, 1, 64},
-        {std::nan(""), 2, 64},
-        {1e300, 2, 64},
+        {108, 2, 2048, 656},     // 669.6 pixels
+        {60.48, 1, 2048, 176},   // 187.49
+        {108, 1, 2048, 320},     // 334.8
+        {26.5, 1, 2048, 80},     // 82.15: exactly 80 stays
+        {25, 1, 2048, 64},       // 77.5: 64 is below 80
+        {20, 2, 2048, 112},      // 124
+        {12, 1, 2048, 64},       // 37.2 -> 32, below 80
+        {1e-9, 1, 2048, 64},
+        // Held to the renderer's limit, before the conversion to int.
+        {1e300, 2, 2048, 2048},
+        {108, 2, 600, 592},
+        {20, 1, 50, 50},
+        // Nothing to draw.
+        {-5, 1, 2048, std::nullopt},
+        {0, 1, 2048, std::nullopt},
+        {std::nan(""), 2, 2048, std::nullopt},
+        {inf, 2, 2048, std::nullopt},
+        {108, 2, 0, std::nullopt},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.size << " at " << row.scale);
-        EXPECT_EQ(CatFrame::canvasPixels(row.size, row.scale), row.px);
+        SCOPED_TRACE(testing::Message() << row.size << " at " << row.scale << ", limit " << row.maxCanvas);
+        EXPECT_EQ(CatFrame::canvasPixels(row.size, row.scale, row.maxCanvas), row.px);
     }
 }
 
@@ -36,7 +48,7 @@ TEST(CatFrame, TheAnchorSitsOnThePixelGridAndPutsTheGroundPointOnThePosition) {
     std::uniform_real_distribution<double> coordinate(-3000, 3000);
     std::uniform_real_distribution<float> pitch(-1.6f, 1.6f);
     for (double scale : {1.0, 2.0}) {
-        const int px = CatFrame::canvasPixels(108, scale);
+        const int px = *CatFrame::canvasPixels(108, scale, 2048);
         for (int i = 0; i < 2000; ++i) {
             const Point pos{coordinate(rng), coordinate(rng)};
             const CatFrame::Anchor a = CatFrame::anchor(pos, px, scale, pitch(rng));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +19,32 @@
 #include "sound/RecordingSound.h"
 #include "world/World.h"
 
-// Counts preparations instead of making shaders.
+// Stands in for the GPU: counts preparations instead of making shaders, and answers every live
+// request at once with a transparent image of the request's size (one image per size, kept).
 class CountingRenderer : public CatRenderer {
 public:
     void prepare() override { ++prepared; }
+    bool isReady() const override { return true; }
+    int maxCanvas() const override { return 2048; }
+
+    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
+                    CatRenderSlot& slot) override {
+        ++liveCalls;
+        lastRequest = request;
+        if (request.size <= 0 || request.size > maxCanvas()) return;
+        if (!blank || blank->width() != request.size) {
+            auto image = std::make_shared<QImage>(request.size, request.size, QImage::Format_ARGB32_Premultiplied);
+            image->fill(Qt::transparent);
+            blank = std::move(image);
+        }
+        slot.pending = CatRenderSlot::Pending{skeleton, frameOrigin, request.origin};
+        slot.publish(blank);
+    }
+
     int prepared = 0;
+    int liveCalls = 0;
+    std::optional<CatDrawRequest> lastRequest;
+    ImageRef blank;
 };
 
 // A world on the simulated desktop with a store in a temporary data folder, a recording sound

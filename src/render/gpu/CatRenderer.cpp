@@ -1,5 +1,9 @@
 #include "render/gpu/CatRenderer.h"
 
+#include "render/gpu/GpuCatRenderer.h"
+
+#include <cstdlib>
+
 namespace {
 
 std::unique_ptr<CatRenderer>& holder() {
@@ -11,7 +15,18 @@ std::unique_ptr<CatRenderer>& holder() {
 
 CatRenderer& CatRenderer::shared() {
     std::unique_ptr<CatRenderer>& r = holder();
-    if (!r) r = std::make_unique<CatRenderer>();
+    if (!r) {
+        r = std::make_unique<GpuCatRenderer>();
+        // The render thread must be joined before static destruction, whichever renderer is
+        // installed by then. Registered after the holder, so it runs first.
+        static const bool registered = [] {
+            std::atexit([] {
+                if (holder()) holder()->shutdown();
+            });
+            return true;
+        }();
+        (void)registered;
+    }
     return *r;
 }
 

@@ -9,17 +9,18 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
-// The one renderer of the cat's image, reached through shared(). This base draws no fur (its
-// live images are the placeholder figure), so the world starts and runs with or without a GPU;
-// GpuCatRenderer draws with OpenGL on a thread of its own.
+// The one renderer of the cat's image, reached through shared(). GpuCatRenderer draws with
+// OpenGL on a thread of its own; without a GPU it draws nothing and the world runs on. Tests
+// install stand-ins.
 class CatRenderer {
 public:
     using Targets = std::shared_ptr<CatRenderTargets>;
 
     virtual ~CatRenderer() = default;
 
-    // The shared renderer, made on first use.
+    // The shared renderer, made on first use: a GpuCatRenderer, shut down at exit.
     static CatRenderer& shared();
     // Puts `renderer` in the shared one's place and hands back the one it replaces (none if
     // the default was never made). Tests install their own.
@@ -49,10 +50,13 @@ public:
 
     // One live image of the cat for `slot`, shown with its bottom-left at `frameOrigin`. Never
     // waits, except for a slot's first image: a finished image is published into the slot on
-    // the next call, with the frame origin it was asked for and the slot's generation + 1. This
-    // base draws the placeholder figure.
+    // the next call, with the frame origin it was asked for and the slot's generation + 1.
     virtual void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
-                            CatRenderSlot& slot);
+                            CatRenderSlot& slot) = 0;
+
+    // The live images' profile and timing as text lines for the developer tools; empty when
+    // the renderer keeps none.
+    virtual std::string liveReport() const { return {}; }
 
     // Lets go of the GPU for good: the program calls it once the world has stopped.
     virtual void shutdown() {}

@@ -81,7 +81,7 @@ GpuCatRenderer::GpuCatRenderer(Options options)
 }
 
 void GpuCatRenderer::renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
-                                LiveSlot& slot) {
+                                CatRenderSlot& slot) {
     live_->renderLive(request, skeleton, frameOrigin, slot);
 }
 

@@ -5,7 +5,7 @@
 #include "render/gpu/CatRenderer.h"
 #include "render/gpu/GlContext.h"
 #include "render/gpu/LiveRenderer.h"
-#include "render/gpu/LiveSlot.h"
+#include "render/gpu/CatRenderSlot.h"
 #include "render/gpu/RenderThread.h"
 
 #include <atomic>
@@ -81,14 +81,15 @@ public:
 
     // One live image for `slot`, shown with its canvas at `frameOrigin`: publishes the image of
     // the slot's finished job, then posts the next, never waiting except for the slot's first.
-    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin, LiveSlot& slot);
+    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
+                    CatRenderSlot& slot) override;
     LiveStatistics liveStatistics() const { return live_->statistics(); }
     void resetLiveStatistics() { live_->resetStatistics(); }
     const LiveProfile& liveProfile() const { return live_->profile(); }
     // Benchmarks and tests try other profiles; the main thread only.
     void setLiveProfile(LiveProfile profile) { live_->setProfile(std::move(profile)); }
     // The live profile and statistics as lines for the developer tools.
-    std::string liveReport() const;
+    std::string liveReport() const override;
 
     MeshRanges ranges() const;
     SetUpTimes setUpTimes() const;

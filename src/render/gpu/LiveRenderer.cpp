@@ -48,7 +48,7 @@ double LiveRenderer::processCpuSeconds() {
 
 std::chrono::steady_clock::time_point LiveRenderer::now() const { return hooks_.clock(); }
 
-void LiveRenderer::waitIdle(const LiveSlot& slot) {
+void LiveRenderer::waitIdle(const CatRenderSlot& slot) {
     if (slot.channel) slot.channel->waitIdle();
 }
 
@@ -63,7 +63,7 @@ void LiveRenderer::resetStatistics() {
 }
 
 void LiveRenderer::renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
-                              LiveSlot& slot) {
+                              CatRenderSlot& slot) {
     const auto start = now();
     const bool hadImage = slot.image != nullptr;
     if (hooks_.prepare && !hooks_.prepare()) {
@@ -95,7 +95,7 @@ void LiveRenderer::renderLive(const CatDrawRequest& request, const CatSkeleton& 
     }
 
     post(request, skeleton, slot);
-    slot.pending = LiveSlot::Pending{skeleton, frameOrigin, request.origin};
+    slot.pending = CatRenderSlot::Pending{skeleton, frameOrigin, request.origin};
     if (slot.image || channel.state() == LiveChannel::State::idle) {
         finishCall(start, hadImage);
         return;
@@ -110,7 +110,7 @@ void LiveRenderer::renderLive(const CatDrawRequest& request, const CatSkeleton& 
     finishCall(start, hadImage);
 }
 
-void LiveRenderer::post(const CatDrawRequest& request, const CatSkeleton& skeleton, LiveSlot& slot) {
+void LiveRenderer::post(const CatDrawRequest& request, const CatSkeleton& skeleton, CatRenderSlot& slot) {
     LiveJob job;
     job.request = request;
     job.request.shells = profile_.shellsFor(request.shells);
@@ -144,7 +144,7 @@ void LiveRenderer::post(const CatDrawRequest& request, const CatSkeleton& skelet
     lastPost_ = now();
 }
 
-void LiveRenderer::collect(const LiveChannel::Result& result, LiveSlot& slot, bool counted) {
+void LiveRenderer::collect(const LiveChannel::Result& result, CatRenderSlot& slot, bool counted) {
     if (profile_.caps()) {
         double interval = profile_.ceiling > 0.0 ? 1.0 / profile_.ceiling : 0.0;
         if (profile_.budget > 0.0) interval = std::max(interval, std::max(result.cpuSeconds, 0.0) / profile_.budget);

@@ -6,7 +6,7 @@
 #include "render/gpu/LiveBackend.h"
 #include "render/gpu/LiveChannel.h"
 #include "render/gpu/LiveProfile.h"
-#include "render/gpu/LiveSlot.h"
+#include "render/gpu/CatRenderSlot.h"
 
 #include <chrono>
 #include <cstdint>
@@ -50,7 +50,7 @@ public:
     LiveRenderer(const LiveRenderer&) = delete;
     LiveRenderer& operator=(const LiveRenderer&) = delete;
 
-    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin, LiveSlot& slot);
+    void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin, CatRenderSlot& slot);
     // Refuses further jobs for good.
     void close();
 
@@ -60,15 +60,15 @@ public:
     void setProfile(LiveProfile profile) { profile_ = std::move(profile); }
 
     // Waits until the slot's job, if any, has finished (tests and benchmarks).
-    static void waitIdle(const LiveSlot& slot);
+    static void waitIdle(const CatRenderSlot& slot);
 
     static double processCpuSeconds();
 
 private:
     std::chrono::steady_clock::time_point now() const;
-    void post(const CatDrawRequest& request, const CatSkeleton& skeleton, LiveSlot& slot);
+    void post(const CatDrawRequest& request, const CatSkeleton& skeleton, CatRenderSlot& slot);
     // Takes the cost of a finished job into the cap; publishes its image when there is one.
-    void collect(const LiveChannel::Result& result, LiveSlot& slot, bool counted);
+    void collect(const LiveChannel::Result& result, CatRenderSlot& slot, bool counted);
     void finishCall(std::chrono::steady_clock::time_point start, bool hadImage);
 
     std::shared_ptr<LiveBackend> backend_;

@@ -76,7 +76,7 @@ TEST_F(LiveGl, WalkingCatPublishesCheckedImagesInOrder) {
     inputs.speed = 1.0f;
     inputs.moving = true;
 
-    LiveSlot slot;
+    CatRenderSlot slot;
     std::uint64_t seen = 0;
     int pictures = 0;
     for (int call = 0; call < 12; ++call) {
@@ -119,7 +119,7 @@ TEST_F(LiveGl, WithoutADeviceNothingIsDrawn) {
     GpuCatRenderer::Options options;
     options.noDevice = true;
     start(options);
-    LiveSlot slot;
+    CatRenderSlot slot;
     CatDrawRequest request;
     request.size = kSize;
     request.pixelsPerUnit = kPpu;
@@ -131,7 +131,7 @@ TEST_F(LiveGl, WithoutADeviceNothingIsDrawn) {
 // Sizes the renderer refuses leave the slot as it was, and a later good size still draws.
 TEST_F(LiveGl, RefusedSizesPublishNothing) {
     REQUIRE_READY();
-    LiveSlot slot;
+    CatRenderSlot slot;
     CatDrawRequest request;
     request.pixelsPerUnit = kPpu;
     request.shells = 2;

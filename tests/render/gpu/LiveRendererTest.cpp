@@ -97,7 +97,7 @@ protected:
             std::move(hooks));
     }
 
-    void call(LiveSlot& slot, int size, float mark, Point frame = {}, glm::vec2 origin = {0.5f, 0.2f}) {
+    void call(CatRenderSlot& slot, int size, float mark, Point frame = {}, glm::vec2 origin = {0.5f, 0.2f}) {
         renderer->renderLive(requestOf(size, origin), skeletonMarked(mark), frame, slot);
     }
 
@@ -112,12 +112,12 @@ protected:
     std::unique_ptr<LiveRenderer> renderer;
 };
 
-bool inFlight(const LiveSlot& slot) {
+bool inFlight(const CatRenderSlot& slot) {
     return slot.channel && slot.channel->state() != LiveChannel::State::idle;
 }
 
 TEST_F(LiveRendererTest, FreshSlotReportsTheDefaults) {
-    const LiveSlot slot;
+    const CatRenderSlot slot;
     EXPECT_EQ(slot.generation, 0u);
     EXPECT_EQ(slot.image, nullptr);
     EXPECT_EQ(slot.origin, glm::vec2(0.5f, 0.17f));
@@ -127,7 +127,7 @@ TEST_F(LiveRendererTest, FreshSlotReportsTheDefaults) {
 // The slot's life through its first four calls, in order.
 TEST_F(LiveRendererTest, PublishesEachFinishedFrameOnTheNextCall) {
     make();
-    LiveSlot slot;
+    CatRenderSlot slot;
 
     // First call: waits for its image and publishes it without counting it.
     call(slot, 32, 1.0f, {10, 20}, {0.4f, 0.1f});
@@ -172,7 +172,7 @@ TEST_F(LiveRendererTest, PublishesEachFinishedFrameOnTheNextCall) {
 
 TEST_F(LiveRendererTest, CollectsTheOldSizeBeforeDrawingTheNew) {
     make();
-    LiveSlot slot;
+    CatRenderSlot slot;
     call(slot, 32, 1.0f);
     call(slot, 32, 2.0f);
     LiveRenderer::waitIdle(slot);
@@ -188,7 +188,7 @@ TEST_F(LiveRendererTest, CollectsTheOldSizeBeforeDrawingTheNew) {
 
 TEST_F(LiveRendererTest, FailedFramesPublishNothing) {
     make();
-    LiveSlot slot;
+    CatRenderSlot slot;
 
     // A failed first image leaves the slot empty; the next call waits again.
     backend->failNext = true;
@@ -218,7 +218,7 @@ TEST_F(LiveRendererTest, FailedFramesPublishNothing) {
 
 TEST_F(LiveRendererTest, NeverWaitsAfterTheFirstImage) {
     make(LiveProfile::softwareProfile("llvmpipe"));
-    LiveSlot slot;
+    CatRenderSlot slot;
     call(slot, 32, 1.0f);
     ASSERT_EQ(slot.generation, 1u);
 
@@ -251,7 +251,7 @@ TEST_F(LiveRendererTest, ProfileLimitHoldsBackPostsButNotFinishedImages) {
     profile.budget = 0.5;
     backend->cpuPerJob = 0.1;  // 0.1 CPU-s at 0.5 cores: 200 ms
     make(profile);
-    LiveSlot slot;
+    CatRenderSlot slot;
     call(slot, 32, 1.0f);  // posted at t0
     clockNow += 50ms;
     call(slot, 32, 2.0f);
@@ -276,7 +276,7 @@ TEST_F(LiveRendererTest, ProfileLimitHoldsBackPostsButNotFinishedImages) {
 TEST_F(LiveRendererTest, GpuProfileNeverCaps) {
     backend->cpuPerJob = 5.0;
     make(LiveProfile::gpu("a GPU"));
-    LiveSlot slot;
+    CatRenderSlot slot;
     for (int i = 0; i < 5; ++i) {
         call(slot, 32, static_cast<float>(i));
         LiveRenderer::waitIdle(slot);
@@ -288,7 +288,7 @@ TEST_F(LiveRendererTest, GpuProfileNeverCaps) {
 
 TEST_F(LiveRendererTest, SlotDestroyedWhileItsJobRuns) {
     make();
-    auto slot = std::make_unique<LiveSlot>();
+    auto slot = std::make_unique<CatRenderSlot>();
     call(*slot, 32, 1.0f);
     backend->setOpen(false);
     call(*slot, 32, 2.0f);
@@ -304,7 +304,7 @@ TEST_F(LiveRendererTest, SlotDestroyedWhileItsJobRuns) {
 
 TEST_F(LiveRendererTest, IdleSlotReleasesItsSurfaceOnTheRenderThread) {
     make();
-    auto slot = std::make_unique<LiveSlot>();
+    auto slot = std::make_unique<CatRenderSlot>();
     call(*slot, 32, 1.0f);
     slot.reset();
     thread.stop();
@@ -318,7 +318,7 @@ TEST_F(LiveRendererTest, NotReadyDrawsNothing) {
     renderer = std::make_unique<LiveRenderer>(
         backend, [this](std::function<void()> job) { return thread.post(std::move(job)); }, LiveProfile::gpu(""),
         std::move(hooks));
-    LiveSlot slot;
+    CatRenderSlot slot;
     call(slot, 32, 1.0f);
     EXPECT_EQ(slot.generation, 0u);
     EXPECT_EQ(slot.channel, nullptr);
@@ -327,7 +327,7 @@ TEST_F(LiveRendererTest, NotReadyDrawsNothing) {
 
 TEST_F(LiveRendererTest, ClosedRendererPostsNothingAndNeverHangs) {
     make();
-    LiveSlot slot;
+    CatRenderSlot slot;
     renderer->close();
     call(slot, 32, 1.0f);
     EXPECT_EQ(slot.generation, 0u);
