@@ -11,70 +11,18 @@
 #include <thread>
 #include <vector>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
 
+#include "RunningProgram.h"
 #include "X11TestDisplay.h"
 #include "model/GameStore.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The built program, run as a user would run it, against the test's own X server.
-class Program {
-public:
-    Program(const std::vector<std::string>& args, const fs::path& dataHome, const std::string& display) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string_view entry(*e);
-            if (entry.starts_with("DISPLAY=") || entry.starts_with("XDG_DATA_HOME=")) continue;
-            env.emplace_back(entry);
-        }
-        env.push_back("DISPLAY=" + display);
-        env.push_back("XDG_DATA_HOME=" + dataHome.string());
-        std::vector<std::string> argv{MEWBARROW_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> a, e;
-        for (auto& s : argv) a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env) e.push_back(s.data());
-        e.push_back(nullptr);
-        if (posix_spawn(&pid, a[0], nullptr, nullptr, a.data(), e.data()) != 0) pid = -1;
-    }
-
-    ~Program() {
-        if (pid > 0 && !status) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-
-    // The exit status, or none when it did not end in time (or was killed by a signal).
-    std::optional<int> waitExit(std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            int raw = 0;
-            if (::waitpid(pid, &raw, WNOHANG) == pid) {
-                status = raw;
-                if (WIFEXITED(raw)) return WEXITSTATUS(raw);
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return std::nullopt;
-    }
-
-    pid_t pid = -1;
-    std::optional<int> status;
-};
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -91,15 +39,6 @@ protected:
     X11TestDisplay display;  // 1280 x 800
     fs::path home;
 };
-
-bool waitForFile(const fs::path& path, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (fs::exists(path)) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
 
 // Whether some top-level window is shown: the program's overlay panel, made as the world starts
 // (the test server has no other clients that map windows).
