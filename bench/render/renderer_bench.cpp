@@ -125,8 +125,9 @@ BENCHMARK(BM_ImagePartProfile)->Arg(120)->Arg(160)->Unit(benchmark::kMillisecond
 
 // A walking cat as the program draws it: the animator stepped at 60 Hz for 10 s of real time and
 // renderLive called at every step, as the cat actor does while it walks. Arguments: canvas side
-// in pixels (320 is an adult at render scale 1, 656 on a scale-2 screen) and the shells cap of
-// the live profile (the machine's own profile, only the cap changed). Reports the process's
+// in pixels (320 is an adult at render scale 1, 656 on a scale-2 screen), the shells cap of the
+// live profile and its CPU budget in hundredths of a core (the machine's own profile, only these
+// changed). Reports the process's
 // CPU-seconds per second (all threads), images published per second and the longest call.
 void BM_WalkingCatSoftware(benchmark::State& state) {
     GpuCatRenderer* gpu = renderer();
@@ -136,6 +137,7 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
     }
     LiveProfile profile = gpu->liveProfile();
     profile.maxShells = static_cast<int>(state.range(1));
+    profile.budget = static_cast<double>(state.range(2)) / 100.0;
     gpu->setLiveProfile(profile);
     const int size = static_cast<int>(state.range(0));
 
@@ -183,9 +185,11 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
     state.SetLabel(profile.describe());
 }
 BENCHMARK(BM_WalkingCatSoftware)
-    ->Args({320, 4})
-    ->Args({320, 6})
-    ->Args({656, 4})
+    ->Args({320, 4, 70})
+    ->Args({320, 3, 70})
+    ->Args({320, 4, 75})
+    ->Args({320, 6, 70})
+    ->Args({656, 4, 70})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
