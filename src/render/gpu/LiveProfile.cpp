@@ -5,10 +5,11 @@
 
 namespace {
 
-// Chosen by measurement on llvmpipe (2 to 8 x86-64 cores): an adult's 320 px image at 1x costs
-// about 0.2 CPU-seconds at 4 shells and grows by 40-70 ms per shell, so 4 shells within 0.7 cores
-// give 3 images a second or more; the ceiling keeps a fast machine from spending more.
-constexpr int kSoftwareShells = 4;
+// Chosen by measurement on llvmpipe, 8 cores and 2 (a walking adult, 320 px at 1x, renderLive at
+// 60 Hz): 3 shells within 0.7 cores give 4.7-5.3 images a second; 4 shells gave 2.8-3.4, too
+// close to the 3 a walking cat needs, and 6 shells 1.8. The whole program stays near 0.6 cores.
+// The ceiling keeps a fast machine from spending more.
+constexpr int kSoftwareShells = 3;
 constexpr double kSoftwareCeiling = 6.0;
 constexpr double kSoftwareBudget = 0.7;
 
