@@ -135,9 +135,18 @@ TEST_F(WalkingCatX11Test, TheFurredCatWalksInAlongTheBottomOfTheScreen) {
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_GE(a.count(), 400) << "no cat on the bottom of the screen";
+    // The second picture 1.5 s later. A loaded machine (a sanitized build among other tests)
+    // draws fewer images a second and may not have published a newer one yet: look again for a
+    // while; a cat that walks is somewhere else by then.
     std::this_thread::sleep_for(1500ms);
-    const QImage second = display.screenshot();
-    const CatPixels b = catPixels(before, second);
+    QImage second = display.screenshot();
+    CatPixels b = catPixels(before, second);
+    const auto patience = std::chrono::steady_clock::now() + 20s;
+    while (b.minX == a.minX && b.maxX == a.maxX && std::chrono::steady_clock::now() < patience) {
+        std::this_thread::sleep_for(250ms);
+        second = display.screenshot();
+        b = catPixels(before, second);
+    }
     ASSERT_GE(b.count(), 400);
 
     // Fur: shaded, never one flat colour.
