@@ -1,29 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-#include "behaviour/Behavior.h"
-#include "behaviour/CatActor.h"
-#include "model/GameStore.h"
-#include "platform/sim/SimPlatform.h"
-#include "sound/Sound.h"
-#include "world/World.h"
+#include "ActorScene.h"
 
 namespace {
-
-// Walks along its window top and turns round at each end.
-class PacingB final : public Behavior {
-public:
-    Kind kind() const override { return Kind::wander; }
-    bool step(CatActor& cat, double dt) override {
-        if (cat.walk(dir, 108, dt, false) != CatActor::WalkResult::ok) dir = -dir;
-        return false;
-    }
-    double dir = 1;
-};
 
 // 100 windows side by side in ten rows of ten, none covering another's top: 100 platforms.
 std::vector<platform::RawWindow> grid() {
@@ -38,42 +20,12 @@ std::vector<platform::RawWindow> grid() {
     return out;
 }
 
-struct Scene {
-    Scene() {
-        char pattern[] = "/tmp/mewbarrow-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        Sound::install(std::make_unique<Sound>(nullptr, [] { return 0.0; }));
-        sim.facts.screens = {platform::ScreenInfo{{0, 0, 1920, 1080}, {0, 0, 1920, 1050}, 1}};
-        sim.facts.windowList = grid();
-        store = std::make_unique<GameStore>(root / "save.json");
-        store->mutate([](GameState& s) {
-            Cat cat;
-            cat.id = Uuid::random();
-            cat.stage = LifeStage::adult;
-            s.cat = cat;
-        });
-        world = std::make_unique<World>(*store, sim);
-        world->rebuildScreens();
-        world->tracker.refresh(world->usableScreens());
+// A cat pacing along the lowest window top of the grid.
+struct Scene : ActorScene {
+    Scene() : ActorScene(1, grid()) {
         const Platform& top = world->tracker.platforms().front();
-        cat = std::make_shared<CatActor>(store->state().cat->id, *world, Point{(top.x0 + top.x1) / 2, top.y});
-        cat->surface = top.ref;
-        cat->run(std::make_shared<PacingB>());
+        placePacingCat(Point{(top.x0 + top.x1) / 2, top.y}).surface = top.ref;
     }
-    ~Scene() {
-        cat.reset();
-        world.reset();
-        store.reset();
-        Sound::install(nullptr);
-        std::filesystem::remove_all(root);
-    }
-
-    std::filesystem::path root;
-    platform::SimPlatform sim;
-    std::unique_ptr<GameStore> store;
-    std::unique_ptr<World> world;
-    std::shared_ptr<CatActor> cat;
 };
 
 // One tick of a cat walking on a window top among 100 platforms, with the desktop's clock

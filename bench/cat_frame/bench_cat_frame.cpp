@@ -1,70 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "behaviour/Behavior.h"
-#include "behaviour/CatActor.h"
-#include "model/CatCoats.h"
-#include "model/GameStore.h"
+#include "ActorScene.h"
 #include "AllocationCounter.h"
-#include "platform/sim/SimPlatform.h"
 #include "FixedRenderer.h"
 #include "render/gpu/CatRenderer.h"
-#include "sound/Sound.h"
-#include "world/World.h"
 
 namespace {
-
-// Walks back and forth on the floor: the animator runs its gait and the frame rate is 60.
-class PacingB final : public Behavior {
-public:
-    Kind kind() const override { return Kind::wander; }
-    bool step(CatActor& cat, double dt) override {
-        if (cat.walk(dir, 108, dt, false) != CatActor::WalkResult::ok) dir = -dir;
-        return false;
-    }
-    double dir = 1;
-};
-
-struct Scene {
-    Scene() {
-        char pattern[] = "/tmp/mewbarrow-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        Sound::install(std::make_unique<Sound>(nullptr, [] { return 0.0; }));
-        sim.facts.screens = {platform::ScreenInfo{{0, 0, 1920, 1080}, {0, 0, 1920, 1050}, 2}};
-        store = std::make_unique<GameStore>(root / "save.json");
-        store->mutate([](GameState& s) {
-            Cat cat;
-            cat.id = Uuid::random();
-            cat.stage = LifeStage::adult;
-            cat.dna.coat = CatCoats::all().front().coat;
-            s.cat = cat;
-        });
-        world = std::make_unique<World>(*store, sim);
-        world->rebuildScreens();
-        cat = std::make_shared<CatActor>(store->state().cat->id, *world, Point{960, 0});
-        cat->run(std::make_shared<PacingB>());
-        world->actor = cat;
-    }
-    ~Scene() {
-        world->actor.reset();
-        cat.reset();
-        world.reset();
-        store.reset();
-        Sound::install(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-    std::filesystem::path root;
-    platform::SimPlatform sim;
-    std::unique_ptr<GameStore> store;
-    std::unique_ptr<World> world;
-    std::shared_ptr<CatActor> cat;
-};
 
 // One frame at 60 fps: the tick's update (behaviour, physics, animator) and the sprites with an
 // image due (skeleton solve, request, pick-up). Compare with the animator's and the rig's own
@@ -72,7 +16,8 @@ struct Scene {
 void BM_CatFrame(benchmark::State& state) {
     auto previous = CatRenderer::install(std::make_unique<FixedRenderer>());
     {
-        Scene scene;
+        ActorScene scene(2, {});
+        scene.placePacingCat({960, 0});
         std::vector<Sprite> sprites;
         sprites.reserve(8);
         for (int i = 0; i < 120; ++i) scene.cat->update(1.0 / 60);
