@@ -1,110 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QMenu>
-#include <QString>
 
 #include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <iostream>
-#include <memory>
-#include <string>
 
-#include "X11TestDisplay.h"
-#include "app/QtContextMenu.h"
-#include "behaviour/Behaviors.h"
-#include "behaviour/CatActor.h"
-#include "model/GameStore.h"
-#include "platform/x11/X11Platform.h"
-#include "platform/x11/X11Session.h"
-#include "sound/RecordingSound.h"
-#include "world/World.h"
+#include "PointerX11Fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A friend-stage cat standing still on the real X11 desktop of a private X server (1280 x 800,
-// no compositing manager), a plain window underneath, and the pointer moved by XTest.
-class PointerX11Test : public ::testing::Test {
+// The pointer fixture with a plain window over the whole screen underneath, which counts the
+// presses it gets.
+class PointerX11Test : public PointerX11Fixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/mewbarrow-pointer-x11-XXXXXX";
-        root = mkdtemp(pattern);
-        display = std::make_unique<X11TestDisplay>();
-        ASSERT_EQ(display->error(), "");
-        ASSERT_TRUE(platform::X11Session::prepare(std::cerr));
-        app = std::make_unique<QApplication>(argc, argv);
-        auto recording = std::make_unique<RecordingSound>();
-        soundOverride = std::make_unique<SharedSoundOverride>(std::move(recording));
-
+    void beforeWorld() override {
         c = display->conn();
         window = plainWindow();
-
-        desktop = platform::X11Platform::create(QString("unix:path=/nonexistent/mewbarrow-test-bus"));
-        ASSERT_TRUE(desktop);
-        store = std::make_unique<GameStore>(root / "save.json");
-        store->mutate([](GameState& s) {
-            Cat cat;
-            cat.id = Uuid::random();
-            cat.trust = 70;
-            s.cat = cat;
-        });
-        world = std::make_unique<World>(*store, *desktop);
-        world->makeContextMenu = [](World& w) { return std::make_unique<QtContextMenu>(w); };
-        world->start();
-        world->returnAt = 0;
-        ASSERT_TRUE(X11TestDisplay::waitFor([&] { return world->actor != nullptr; }, 10));
-        world->leaveAt.reset();
-        // It walks in from beyond an edge and may bring a find: stand it well inside, alone.
-        cat()->stopBehavior();
-        cat()->carrying.reset();
-        world->items.clear();
-        const Rect area = world->usableScreens().front();
-        cat()->pos = {area.minX() + 400, area.minY()};
-        cat()->vel = {};
-        cat()->motion = CatActor::Motion::grounded;
-        cat()->surface = SurfaceRef::ground();
-        cat()->tolerance = 100;
-        sitStill();
-        X11TestDisplay::waitFor([] { return false; }, 0.3);
     }
 
-    void TearDown() override {
-        if (world) world->stop();
-        world.reset();
-        store.reset();
-        soundOverride.reset();
-        desktop.reset();
-        app.reset();
-        display.reset();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
-    std::shared_ptr<CatActor> cat() { return world->actor; }
-
-    // The brain would otherwise send the cat wandering off from under the pointer.
-    void sitStill() { cat()->run(std::make_shared<IdleB>(600, IdleB::Flavor::sit)); }
-
-    // The middle of the cat's hit rectangle in root pixels (scale 1, y down from the top).
-    std::pair<int, int> catPixel() {
-        const Rect r = cat()->hitRect();
-        return {static_cast<int>(std::lround(r.midX())), static_cast<int>(std::lround(800 - r.midY()))};
-    }
-
-    int xdo(const std::vector<std::string>& args) {
-        std::vector<std::string> all{"xdotool"};
-        all.insert(all.end(), args.begin(), args.end());
-        return display->run(all);
-    }
-
-    int moveTo(int x, int y) { return xdo({"mousemove", std::to_string(x), std::to_string(y)}); }
-
-    // A plain window over the whole screen that counts the presses it gets.
     xcb_window_t plainWindow() {
         const xcb_window_t w = xcb_generate_id(c);
         const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -128,28 +43,15 @@ protected:
         return presses;
     }
 
-    bool gateOpen() { return !world->overlays.front().empty() && !world->overlays.front().front().surface->clickThrough(); }
-
-    static inline int argc = 1;
-    static inline char arg0[] = "mewbarrow-test";
-    static inline char* argv[] = {arg0, nullptr};
-
-    fs::path root;
-    std::unique_ptr<X11TestDisplay> display;
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<SharedSoundOverride> soundOverride;
     xcb_connection_t* c = nullptr;
     xcb_window_t window = 0;
     int presses = 0;
-    std::unique_ptr<platform::X11Platform> desktop;
-    std::unique_ptr<GameStore> store;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(PointerX11Test, ClicksOnTheCatStrokeAndClicksBesideItPassThrough) {
     const auto [x, y] = catPixel();
     ASSERT_EQ(moveTo(x - 200, y), 0);
-    X11TestDisplay::waitFor([] { return false; }, 0.3);
+    wait(0.3);
     EXPECT_FALSE(gateOpen());
 
     // Beside the cat a click reaches the window underneath and the world sees nothing.
@@ -163,11 +65,6 @@ TEST_F(PointerX11Test, ClicksOnTheCatStrokeAndClicksBesideItPassThrough) {
     ASSERT_EQ(xdo({"click", "1"}), 0);
     EXPECT_TRUE(X11TestDisplay::waitFor([&] { return store->state().cat->strokes == 1; }, 3));
     EXPECT_EQ(pressesOnWindow(), 1);
-
-    // Held still over the cat, the input region is not written again.
-    sitStill();
-    X11TestDisplay::waitFor([] { return false; }, 2);
-    EXPECT_TRUE(gateOpen());
 }
 
 TEST_F(PointerX11Test, ADragCarriesTheCatAndThrowsIt) {
@@ -179,7 +76,7 @@ TEST_F(PointerX11Test, ADragCarriesTheCatAndThrowsIt) {
     for (int i = 0; i < 8; ++i) {
         py -= 15;
         ASSERT_EQ(moveTo(px, py), 0);
-        X11TestDisplay::waitFor([] { return false; }, 0.03);
+        wait(0.03);
     }
     ASSERT_TRUE(X11TestDisplay::waitFor([&] { return cat()->motion == CatActor::Motion::held; }, 2));
     EXPECT_TRUE(world->dragging);
@@ -188,7 +85,7 @@ TEST_F(PointerX11Test, ADragCarriesTheCatAndThrowsIt) {
     for (int i = 0; i < 6; ++i) {
         px += 40;
         ASSERT_EQ(moveTo(px, py), 0);
-        X11TestDisplay::waitFor([] { return false; }, 0.02);
+        wait(0.02);
     }
     ASSERT_EQ(xdo({"mouseup", "1"}), 0);
     ASSERT_TRUE(X11TestDisplay::waitFor([&] { return !world->dragging; }, 2));

@@ -2,30 +2,20 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "X11Fixture.h"
 #include "behaviour/CatActor.h"
-#include "model/GameStore.h"
-#include "world/World.h"
+#include "support/X11WorldFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A cat standing on a real, decorated window of a private X server. Its live looks must measure
 // the window exactly as the tracker does, or it would drop at every look.
-class CatOnRealWindow : public ManagedX11Test {
+class CatOnRealWindow : public X11WorldFixture {
 protected:
     void SetUp() override {
-        ManagedX11Test::SetUp();
-        if (HasFatalFailure()) return;
-        char pattern[] = "/tmp/mewbarrow-actor-x11-XXXXXX";
-        root = mkdtemp(pattern);
-        store = std::make_unique<GameStore>(root / "save.json");
-        world = std::make_unique<World>(*store, *desktop);
+        ASSERT_NO_FATAL_FAILURE(startDesktop({.windowManager = true}));
+        ASSERT_NO_FATAL_FAILURE(makeWorld());
         // The screens without their overlay panels: nothing here needs to be drawn.
         world->screens = desktop->screens();
         world->bounds = World::boundsOf(world->screens);
@@ -33,23 +23,17 @@ protected:
 
     void TearDown() override {
         cat.reset();
-        world.reset();
-        store.reset();
-        ManagedX11Test::TearDown();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        X11WorldFixture::TearDown();
     }
 
     // One tick as the world runs it: the tracker's look at the window list, then the cat.
     void tick() {
-        settle();
+        QCoreApplication::processEvents();
+        desktop->pump();
         world->tracker.refresh(world->usableScreens());
         cat->update(1.0 / 60);
     }
 
-    fs::path root;
-    std::unique_ptr<GameStore> store;
-    std::unique_ptr<World> world;
     std::shared_ptr<CatActor> cat;
 };
 
@@ -85,10 +69,10 @@ TEST_F(CatOnRealWindow, FollowsAMovedWindowAndFallsWhenItIsUnmapped) {
 
     display->unmap(w);
     ASSERT_TRUE(X11TestDisplay::waitFor([&] {
-        settle();
+        desktop->pump();
         return !world->tracker.liveFrame(w);
     }));
-    X11TestDisplay::waitFor([] { return false; }, 0.2);  // past the cached looks
+    wait(0.2);  // past the cached looks
     cat->update(1.0 / 60);
     EXPECT_EQ(cat->motion, CatActor::Motion::airborne);
     EXPECT_EQ(cat->exprOverride, Expression::surprised);

@@ -1,62 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QString>
-
 #include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 
-#include "X11TestDisplay.h"
-#include "model/GameStore.h"
 #include "model/SystemRandom.h"
 #include "model/Toy.h"
-#include "platform/x11/X11Platform.h"
-#include "platform/x11/X11Session.h"
-#include "sound/RecordingSound.h"
-#include "world/World.h"
+#include "support/X11WorldFixture.h"
 #include "world/WorldItem.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A world on a private X server with a window manager, its store in a temporary folder and a
 // recording sound engine, with no cat coming.
-class WorldItemsX11Test : public ::testing::Test {
+class WorldItemsX11Test : public X11WorldFixture {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mewbarrow-items-x11-XXXXXX";
-        root = mkdtemp(pattern);
-        display = std::make_unique<X11TestDisplay>(X11TestDisplay::Options{true});
-        ASSERT_EQ(display->error(), "");
-        ASSERT_TRUE(platform::X11Session::prepare(std::cerr));
-        app = std::make_unique<QApplication>(argc, argv);
-        soundOverride = std::make_unique<SharedSoundOverride>(std::make_unique<RecordingSound>());
-        // No system bus: the test never reaches the machine's logind.
-        desktop = platform::X11Platform::create(QString("unix:path=/nonexistent/mewbarrow-test-bus"));
-        ASSERT_TRUE(desktop);
-        store = std::make_unique<GameStore>(root / "save.json");
-        world = std::make_unique<World>(*store, *desktop);
+        ASSERT_NO_FATAL_FAILURE(startDesktop({.windowManager = true}));
+        ASSERT_NO_FATAL_FAILURE(makeWorld());
         world->start();
         world->returnAt = 1e9;
-    }
-
-    void TearDown() override {
-        if (world) world->stop();
-        world.reset();
-        store.reset();
-        soundOverride.reset();
-        desktop.reset();  // off the server before it ends
-        app.reset();
-        display.reset();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     std::optional<Platform> topOf(xcb_window_t w) const {
@@ -69,18 +35,7 @@ protected:
         return item.surface == on && std::abs(item.vel.dx) <= 1;
     }
 
-    static inline int argc = 1;
-    static inline char arg0[] = "mewbarrow-test";
-    static inline char* argv[] = {arg0, nullptr};
-
     SystemRandomOverride fixed{0x7e57};
-    fs::path root;
-    std::unique_ptr<X11TestDisplay> display;
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<SharedSoundOverride> soundOverride;
-    std::unique_ptr<platform::X11Platform> desktop;
-    std::unique_ptr<GameStore> store;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(WorldItemsX11Test, AToyRidesARealWindowAndFallsWhenItCloses) {

@@ -1,80 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QString>
-
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
-#include <memory>
 
 #include "PrivatePulse.h"
-#include "X11TestDisplay.h"
 #include "devtools/DebugHooks.h"
 #include "model/Food.h"
-#include "model/GameStore.h"
-#include "platform/x11/X11Platform.h"
-#include "platform/x11/X11Session.h"
-#include "sound/RecordingSound.h"
-#include "world/World.h"
+#include "support/X11WorldFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A world on the real X11 desktop of a private X server, with a recording sound engine.
-class WorldX11Test : public ::testing::Test {
+// A world on the real X11 desktop of a private X server, with a recording sound engine. Each
+// test makes the world itself: the desktop reads PULSE_SERVER as it is made.
+class WorldX11Test : public X11WorldFixture {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mewbarrow-world-x11-XXXXXX";
-        root = mkdtemp(pattern);
-        display = std::make_unique<X11TestDisplay>();
-        ASSERT_EQ(display->error(), "");
-        ASSERT_TRUE(platform::X11Session::prepare(std::cerr));
-        app = std::make_unique<QApplication>(argc, argv);
-        auto recording = std::make_unique<RecordingSound>();
-        sound = recording.get();
-        soundOverride = std::make_unique<SharedSoundOverride>(std::move(recording));
+        ASSERT_NO_FATAL_FAILURE(startDesktop());
         debugWas = DebugHooks::enabled;
         DebugHooks::enabled = true;  // the world keeps its tick intervals
     }
 
-    // The desktop reads PULSE_SERVER as it is made.
-    void makeWorld() {
-        // No system bus: the test never reaches the machine's logind.
-        desktop = platform::X11Platform::create(QString("unix:path=/nonexistent/mewbarrow-test-bus"));
-        ASSERT_TRUE(desktop);
-        store = std::make_unique<GameStore>(root / "save.json");
-        world = std::make_unique<World>(*store, *desktop);
-    }
-
     void TearDown() override {
-        world.reset();
-        store.reset();
-        soundOverride.reset();
+        X11WorldFixture::TearDown();
         DebugHooks::enabled = debugWas;
-        desktop.reset();
-        app.reset();
-        display.reset();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
-    static void wait(double seconds) { X11TestDisplay::waitFor([] { return false; }, seconds); }
-
-    static inline int argc = 1;
-    static inline char arg0[] = "mewbarrow-test";
-    static inline char* argv[] = {arg0, nullptr};
-
-    fs::path root;
-    std::unique_ptr<X11TestDisplay> display;
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<platform::X11Platform> desktop;
-    RecordingSound* sound = nullptr;
-    std::unique_ptr<SharedSoundOverride> soundOverride;
     bool debugWas = false;
-    std::unique_ptr<GameStore> store;
-    std::unique_ptr<World> world;
 };
 
 // The screen saver stands in for sleeping displays (Xvfb has no DPMS). The recording sound
