@@ -274,10 +274,10 @@ TEST_F(OverlayX11Test, DropsCarryLocalFilesOnly) {
     makePanel();
     auto aware = display->cardinals(panel->window(), "XdndAware", XCB_ATOM_ATOM);
     EXPECT_TRUE(aware && !aware->empty());
-    auto proxy = display->cardinals(panel->inputWindow(), "XdndProxy", XCB_ATOM_WINDOW);
-    ASSERT_TRUE(proxy && proxy->size() == 1);
-    EXPECT_EQ((*proxy)[0], panel->window());
+    // The stand-in takes its drops itself: a proxy to the panel would hand them to Qt, which
+    // serves only messages that name its own windows.
     EXPECT_TRUE(display->cardinals(panel->inputWindow(), "XdndAware", XCB_ATOM_ATOM));
+    EXPECT_FALSE(display->cardinals(panel->inputWindow(), "XdndProxy", XCB_ATOM_WINDOW));
 
     QWidget* widget = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -75,6 +75,7 @@ X11TestDisplay::X11TestDisplay(Options options) {
 
 X11TestDisplay::~X11TestDisplay() {
     if (connection) xcb_disconnect(connection);
+    for (int& pid : programs) end(pid);
     end(compositorPid);
     end(managerPid);
     end(serverPid);
@@ -271,6 +272,20 @@ int X11TestDisplay::run(const std::vector<std::string>& argv, const std::string&
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int X11TestDisplay::start(const std::vector<std::string>& argv) {
+    const int pid = spawn(argv, -1);
+    if (pid > 0) programs.push_back(pid);
+    return pid > 0 ? pid : -1;
+}
+
+bool X11TestDisplay::ended(int pid) {
+    const auto it = std::find(programs.begin(), programs.end(), pid);
+    if (it == programs.end()) return true;
+    if (waitpid(pid, nullptr, WNOHANG) != pid) return false;
+    programs.erase(it);
+    return true;
 }
 
 bool X11TestDisplay::startCompositor() {

@@ -73,6 +73,11 @@ public:
 
     // Runs a tool (xdotool, xrandr, xrdb ...) against this display; its exit status.
     int run(const std::vector<std::string>& argv, const std::string& stdinText = "");
+    // Starts a program against this display and returns at once; the destructor ends it if it
+    // is still running. Its pid, or -1.
+    int start(const std::vector<std::string>& argv);
+    // Whether a program from start() has ended (and is reaped).
+    bool ended(int pid);
 
     // Polls until the predicate holds or the time is up; between looks lets Qt handle events.
     static bool waitFor(const std::function<bool()>& predicate, double seconds = 5);
@@ -85,6 +90,7 @@ private:
     int serverPid = -1;
     int managerPid = -1;
     int compositorPid = -1;
+    std::vector<int> programs;
     std::optional<std::string> savedDisplay;
     xcb_connection_t* connection = nullptr;
     xcb_window_t rootWindow = 0;

@@ -73,9 +73,6 @@ X11Overlay::X11Overlay(std::shared_ptr<X11OverlayDesktop> desktop, QRect pixelRe
     xcb_connection_t* c = desktop->conn();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, panelWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         sizeof(wmClass), wmClass);
-    // XDND asks a proxy target to name itself as its own proxy.
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, panelWindow, desktop->xdndProxy(), XCB_ATOM_WINDOW, 32, 1,
-                        &panelWindow);
     makeInputWindow();
     // Before the first map: no bounding shape with a compositor, the (empty) shape of the
     // sprites without one, and no input at all.
@@ -118,12 +115,11 @@ void X11Overlay::makeInputWindow() {
                       XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, inputOnly, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         sizeof(wmClass), wmClass);
-    // Drops over the cat while the panel takes input land here: hand them to the panel, which
-    // Qt serves.
+    // Drops over the cat while the panel takes input land here (sources pick their target by
+    // its input shape), and are served on this connection.
     const std::uint32_t version = 5;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, inputOnly, desktop->xdndAware(), XCB_ATOM_ATOM, 32, 1, &version);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, inputOnly, desktop->xdndProxy(), XCB_ATOM_WINDOW, 32, 1,
-                        &panelWindow);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, inputOnly, desktop->xdnd().aware, XCB_ATOM_ATOM, 32, 1, &version);
+    standInDrops = std::make_unique<XdndStandIn>(*this, shared, inputOnly);
     desktop->platform().addOwnWindow(inputOnly);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/OverlaySurface.h"
+#include "platform/x11/XdndStandIn.h"
 
 namespace platform {
 
@@ -43,6 +44,8 @@ public:
     xcb_window_t window() const { return panelWindow; }
     xcb_window_t inputWindow() const { return inputOnly; }
     bool inputWindowMapped() const { return inputOnlyMapped; }
+    // Drops on the InputOnly window, which Qt does not serve.
+    XdndStandIn& dropTarget() { return *standInDrops; }
     QRect pixelGeometry() const { return geometry; }
     bool overFullScreen() const { return overFull; }
     bool mapped() const { return shown && !suppressed && !closed; }
@@ -74,6 +77,7 @@ private:
     OverlayInput* target = nullptr;
     xcb_window_t panelWindow = 0;
     xcb_window_t inputOnly = 0;
+    std::unique_ptr<XdndStandIn> standInDrops;
     bool inputOnlyMapped = false;
     bool composited = false;
     bool passThrough = true;

@@ -45,9 +45,13 @@ void X11OverlayDesktop::setUp() {
     const std::string names[] = {
         "_NET_WM_CM_S" + std::to_string(screenNumber(c, xcb->root())),
         "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-        "XdndAware", "XdndProxy"};
+        "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished",
+        "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "INCR", "MEWBARROW_DROP"};
+    XdndAtoms& x = xdndAtoms;
     xcb_atom_t* targets[] = {&atoms.cmSelection, &atoms.activeWindow, &atoms.clientListStacking, &atoms.wmState,
-                             &atoms.wmStateFullscreen, &atoms.xdndAware, &atoms.xdndProxy};
+                             &atoms.wmStateFullscreen, &x.aware, &x.enter, &x.position, &x.status, &x.leave,
+                             &x.drop, &x.finished, &x.selection, &x.typeList, &x.actionCopy, &x.uriList, &x.incr,
+                             &x.transfer};
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const std::string& n : names)
         cookies.push_back(xcb_intern_atom(c, 0, static_cast<std::uint16_t>(n.size()), n.data()));
@@ -98,6 +102,12 @@ void X11OverlayDesktop::setUp() {
 void X11OverlayDesktop::add(X11Overlay* panel) { panels.push_back(panel); }
 
 void X11OverlayDesktop::remove(X11Overlay* panel) { std::erase(panels, panel); }
+
+X11Overlay* X11OverlayDesktop::standInOwner(xcb_window_t w) const {
+    for (X11Overlay* p : panels)
+        if (p->inputWindow() == w) return p;
+    return nullptr;
+}
 
 bool X11OverlayDesktop::isOwn(xcb_window_t w) const {
     return std::any_of(panels.begin(), panels.end(),
@@ -157,12 +167,18 @@ void X11OverlayDesktop::handle(const xcb_generic_event_t* e) {
     case XCB_BUTTON_RELEASE:
     case XCB_MOTION_NOTIFY: {
         // Same layout for all three: the event window follows the detail and time fields.
-        const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
-        for (X11Overlay* p : panels)
-            if (p->inputWindow() == b->event) {
-                p->inputEvent(e);  // may destroy panels: nothing after this
-                return;
-            }
+        if (X11Overlay* p = standInOwner(reinterpret_cast<const xcb_button_press_event_t*>(e)->event))
+            p->inputEvent(e);  // may destroy panels: nothing after this
+        return;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (X11Overlay* p = standInOwner(m->window)) p->dropTarget().clientMessage(m);  // as above
+        return;
+    }
+    case XCB_SELECTION_NOTIFY: {
+        const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+        if (X11Overlay* p = standInOwner(n->requestor)) p->dropTarget().selectionNotify(n);  // as above
         return;
     }
     case XCB_CONFIGURE_NOTIFY: {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/x11/XcbConnection.h"
+#include "platform/x11/XdndStandIn.h"
 
 class QSocketNotifier;
 
@@ -41,8 +42,7 @@ public:
     bool compositing() const { return composited; }
     bool hasShape() const { return shapeReady; }
 
-    xcb_atom_t xdndAware() const { return atoms.xdndAware; }
-    xcb_atom_t xdndProxy() const { return atoms.xdndProxy; }
+    const XdndAtoms& xdnd() const { return xdndAtoms; }
 
     void add(X11Overlay*);
     void remove(X11Overlay*);
@@ -65,8 +65,6 @@ private:
         xcb_atom_t clientListStacking = XCB_NONE;
         xcb_atom_t wmState = XCB_NONE;
         xcb_atom_t wmStateFullscreen = XCB_NONE;
-        xcb_atom_t xdndAware = XCB_NONE;
-        xcb_atom_t xdndProxy = XCB_NONE;
     };
 
     X11OverlayDesktop(X11Platform&, std::unique_ptr<XcbConnection>);
@@ -74,6 +72,8 @@ private:
     void readEvents();
     void scheduleDrain();
     void handle(const xcb_generic_event_t*);
+    // The panel whose InputOnly stand-in this is, or null.
+    X11Overlay* standInOwner(xcb_window_t) const;
     void check();
     void watchActive(std::optional<xcb_window_t>);
     std::optional<xcb_window_t> activeWindow();
@@ -84,6 +84,7 @@ private:
     X11Platform& desktop;
     std::unique_ptr<XcbConnection> xcb;
     Atoms atoms;
+    XdndAtoms xdndAtoms;
     std::unique_ptr<QSocketNotifier> notifier;
     QObject context;  // owns queued calls and the timer; they die with this object
     QTimer compositorPoll;

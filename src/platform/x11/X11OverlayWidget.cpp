@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/DroppedUrls.h"
 #include "platform/x11/X11Overlay.h"
 
 namespace platform {
@@ -95,12 +96,8 @@ void X11OverlayWidget::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    // Local files only; the paths are handed on, never opened here.
     std::vector<std::string> paths;
-    if (const QMimeData* data = e->mimeData(); data && data->hasUrls()) {
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
-    }
+    if (const QMimeData* data = e->mimeData(); data && data->hasUrls()) paths = DroppedUrls::localPaths(data->urls());
     const QPointF global = mapToGlobal(e->position());
     e->setDropAction(Qt::CopyAction);
     e->setAccepted(true);
