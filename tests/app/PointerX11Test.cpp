@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "PointerX11Fixture.h"
+#include "platform/x11/X11Overlay.h"
 
 namespace {
 
@@ -65,6 +66,23 @@ TEST_F(PointerX11Test, ClicksOnTheCatStrokeAndClicksBesideItPassThrough) {
     ASSERT_EQ(xdo({"click", "1"}), 0);
     EXPECT_TRUE(X11TestDisplay::waitFor([&] { return store->state().cat->strokes == 1; }, 3));
     EXPECT_EQ(pressesOnWindow(), 1);
+}
+
+TEST_F(PointerX11Test, APointerHeldStillOverTheCatWritesTheInputRegionOnce) {
+    const auto* panel = dynamic_cast<const platform::X11Overlay*>(world->overlays.front().front().surface.get());
+    ASSERT_NE(panel, nullptr);
+    const auto [x, y] = catPixel();
+    ASSERT_EQ(moveTo(x - 200, y), 0);
+    wait(0.3);
+    ASSERT_FALSE(gateOpen());
+    const int closed = panel->inputRegionWrites();
+
+    ASSERT_EQ(moveTo(x, y), 0);
+    ASSERT_TRUE(X11TestDisplay::waitFor([&] { return gateOpen(); }, 2));
+    EXPECT_EQ(panel->inputRegionWrites(), closed + 1);
+    for (int i = 0; i < 60; ++i) oneTick();
+    EXPECT_TRUE(gateOpen());
+    EXPECT_EQ(panel->inputRegionWrites(), closed + 1);
 }
 
 TEST_F(PointerX11Test, ADragCarriesTheCatAndThrowsIt) {

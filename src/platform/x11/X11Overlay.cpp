@@ -172,6 +172,7 @@ void X11Overlay::setClickThrough(bool on) {
 void X11Overlay::applyInputRegion() {
     auto desktop = shared.lock();
     if (!desktop) return;
+    ++regionWrites;
     xcb_connection_t* c = desktop->conn();
     // X clips input to the bounding shape, so a shaped panel could take presses only on sprite
     // pixels: in shape mode its own input stays empty and the InputOnly window stands in.

@@ -44,6 +44,9 @@ public:
     xcb_window_t window() const { return panelWindow; }
     xcb_window_t inputWindow() const { return inputOnly; }
     bool inputWindowMapped() const { return inputOnlyMapped; }
+    // How many times the input region was written to the server (it is written only when it
+    // changes; tests count the writes).
+    int inputRegionWrites() const { return regionWrites; }
     // Drops on the InputOnly window, which Qt does not serve.
     XdndStandIn& dropTarget() { return *standInDrops; }
     QRect pixelGeometry() const { return geometry; }
@@ -79,6 +82,7 @@ private:
     xcb_window_t inputOnly = 0;
     std::unique_ptr<XdndStandIn> standInDrops;
     bool inputOnlyMapped = false;
+    int regionWrites = 0;
     bool composited = false;
     bool passThrough = true;
     bool shown = false;
