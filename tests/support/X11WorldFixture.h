@@ -14,11 +14,20 @@
 #include "model/GameStore.h"
 #include "platform/x11/X11Platform.h"
 #include "platform/x11/X11Session.h"
+#include "render/gpu/CatRenderer.h"
 #include "sound/RecordingSound.h"
 #include "world/World.h"
 
+// Draws no image: these tests need the cat's body (its hit rectangle), not its fur, and the GPU
+// renderer would spend a sanitized build's seconds on shaders and mesh in every test.
+class NoImageRenderer : public CatRenderer {
+public:
+    void renderLive(const CatDrawRequest&, const CatSkeleton&, Point, CatRenderSlot&) override {}
+};
+
 // A world on the real X11 desktop of a private X server: Qt widgets for the panels and menus,
-// a recording sound engine, the store in a temporary folder that goes with the test. A fixture
+// a recording sound engine, a renderer that draws no image, the store in a temporary folder
+// that goes with the test. A fixture
 // calls startDesktop() and then makeWorld() from its SetUp (in between it may set what the
 // desktop reads as it is made, such as PULSE_SERVER); the base tears everything down in order.
 class X11WorldFixture : public ::testing::Test {
@@ -33,6 +42,8 @@ protected:
         auto recording = std::make_unique<RecordingSound>();
         sound = recording.get();
         soundOverride = std::make_unique<SharedSoundOverride>(std::move(recording));
+        previousRenderer = CatRenderer::install(std::make_unique<NoImageRenderer>());
+        rendererInstalled = true;
     }
 
     void makeWorld() {
@@ -49,6 +60,8 @@ protected:
         store.reset();
         soundOverride.reset();
         sound = nullptr;
+        if (rendererInstalled) CatRenderer::install(std::move(previousRenderer));
+        rendererInstalled = false;
         desktop.reset();  // off the server before it ends
         app.reset();
         display.reset();
@@ -70,6 +83,8 @@ protected:
     std::unique_ptr<QApplication> app;
     RecordingSound* sound = nullptr;
     std::unique_ptr<SharedSoundOverride> soundOverride;
+    std::unique_ptr<CatRenderer> previousRenderer;
+    bool rendererInstalled = false;
     std::unique_ptr<platform::X11Platform> desktop;
     std::unique_ptr<GameStore> store;
     std::unique_ptr<World> world;
