@@ -293,7 +293,9 @@ TEST_F(WorldPointer, ASleepingCatWakesOrPurrsByStage) {
         const double trust = store->state().cat->trust;
         world->stroke(cat());
         EXPECT_EQ(strokes(), c.accepts ? 1 : 0);
-        if (!c.accepts) EXPECT_EQ(store->state().cat->trust, trust);
+        if (!c.accepts) {
+            EXPECT_EQ(store->state().cat->trust, trust);
+        }
         const auto& calls = sound->calls;
         EXPECT_EQ(std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.what == "purr"; }), c.accepts);
         if (!c.accepts) {

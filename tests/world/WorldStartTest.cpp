@@ -100,7 +100,7 @@ TEST_F(WorldStart, TheArrivingCatCallsStateChanged) {
     EXPECT_GE(calls, 2);  // the arrival and the once-a-second step
 }
 
-TEST_F(WorldStart, ThePlaceholderReachesTheFrontPanelAtZTwenty) {
+TEST_F(WorldStart, TheCatReachesTheFrontPanelAtZTwenty) {
     giveCat();
     store->mutate([](GameState& s) {
         s.settings.petScale = 1;
@@ -123,7 +123,7 @@ TEST_F(WorldStart, ThePlaceholderReachesTheFrontPanelAtZTwenty) {
     const double size = cat.size();
     EXPECT_NEAR(size, 93.96, 1e-9);  // a teen at pet scale 1
     const Rect frame = world->screens.front().frame;
-    // The placeholder figure on its canvas of 3.1 body sizes, cut to 576 pixels at scale 2,
+    // The cat's image on its canvas of 3.1 body sizes, cut to 576 pixels at scale 2,
     // where the image was asked for: under the cat, which walks on meanwhile.
     EXPECT_EQ(found->second.image->width(), 576);
     EXPECT_EQ(found->second.localFrame,
