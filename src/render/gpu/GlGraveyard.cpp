@@ -2,30 +2,21 @@
 
 #include <epoxy/gl.h>
 
-void GlGraveyard::buryRenderbuffer(std::uint32_t name) {
+void GlGraveyard::bury(std::vector<std::uint32_t>& names, std::uint32_t name) {
+    if (!name) return;
     std::lock_guard lock(mutex_);
-    if (name) renderbuffers_.push_back(name);
+    names.push_back(name);
 }
 
-void GlGraveyard::buryTexture(std::uint32_t name) {
-    std::lock_guard lock(mutex_);
-    if (name) textures_.push_back(name);
-}
+void GlGraveyard::buryRenderbuffer(std::uint32_t name) { bury(renderbuffers_, name); }
 
-void GlGraveyard::buryFramebuffer(std::uint32_t name) {
-    std::lock_guard lock(mutex_);
-    if (name) framebuffers_.push_back(name);
-}
+void GlGraveyard::buryTexture(std::uint32_t name) { bury(textures_, name); }
 
-void GlGraveyard::buryBuffer(std::uint32_t name) {
-    std::lock_guard lock(mutex_);
-    if (name) buffers_.push_back(name);
-}
+void GlGraveyard::buryFramebuffer(std::uint32_t name) { bury(framebuffers_, name); }
 
-void GlGraveyard::buryQuery(std::uint32_t name) {
-    std::lock_guard lock(mutex_);
-    if (name) queries_.push_back(name);
-}
+void GlGraveyard::buryBuffer(std::uint32_t name) { bury(buffers_, name); }
+
+void GlGraveyard::buryQuery(std::uint32_t name) { bury(queries_, name); }
 
 void GlGraveyard::deleteAll() {
     std::vector<std::uint32_t> renderbuffers, textures, framebuffers, buffers, queries;

@@ -20,6 +20,9 @@ public:
     bool empty();
 
 private:
+    // Name 0 is no object and is not kept.
+    void bury(std::vector<std::uint32_t>& names, std::uint32_t name);
+
     std::mutex mutex_;
     std::vector<std::uint32_t> renderbuffers_, textures_, framebuffers_, buffers_, queries_;
 };
