@@ -2,13 +2,11 @@
 // render thread.
 
 #include "render/gpu/CatUniforms.h"
+#include "render/gpu/GlReadBack.h"
 #include "render/gpu/GpuCatRenderer.h"
-
-#include <QImage>
 
 #include <epoxy/gl.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -45,8 +43,7 @@ void culling(GpuCatRenderer::Culling mode) {
 bool GpuCatRenderer::encode(const CatDrawRequest& request, const CatSkeleton& skeleton,
                             const CatRenderTargets& targets) {
     if (!pipelines_ || !meshUploaded_ || targets.size != request.size) return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    GlReadBack::clearErrors();
     const CatPipelines& programs = *pipelines_;
     const GLsizei side = targets.scale * targets.size;
 
@@ -130,11 +127,5 @@ ImageRef GpuCatRenderer::readBack(const CatRenderTargets& targets, int size) {
     glReadPixels(0, 0, size, size, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR) return nullptr;
-
-    auto image = std::make_shared<QImage>(size, size, QImage::Format_ARGB32_Premultiplied);
-    if (image->isNull()) return nullptr;
-    // GL's first row is the bottom one.
-    for (int y = 0; y < size; ++y)
-        std::memcpy(image->scanLine(y), bytes.data() + static_cast<std::size_t>(size - 1 - y) * row, row);
-    return image;
+    return GlReadBack::toImage(bytes.data(), size);
 }

@@ -3,6 +3,7 @@
 #include "motion/CatRig.h"
 #include "render/CatMeshBuilder.h"
 #include "render/gpu/GlGraveyard.h"
+#include "render/gpu/GlReadBack.h"
 #include "render/gpu/LiveGlBackend.h"
 #include "render/gpu/UBlock.h"
 
@@ -43,11 +44,6 @@ std::string oneLine(const std::string& text) {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void clearGlErrors() {
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
 }
 
 }  // namespace
@@ -225,7 +221,7 @@ bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {
     append(mesh.collarIndices, ranges.collar);
     ranges.indexCount = indices.size();
 
-    clearGlErrors();
+    GlReadBack::clearErrors();
     glGenVertexArrays(1, &vao_);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &uniformBuffer_);
@@ -315,7 +311,7 @@ std::vector<int> GpuCatRenderer::cachedTargetSizes() {
 
 CatRenderer::Targets GpuCatRenderer::makeTargetsOnThread(int size, int scale) {
     if (!context_ || !sizeAllowed(size) || (scale != 1 && scale != 2)) return nullptr;
-    clearGlErrors();
+    GlReadBack::clearErrors();
     const GLsizei side = scale * size;
     auto targets = std::make_shared<CatRenderTargets>();
     targets->size = size;

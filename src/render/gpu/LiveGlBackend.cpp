@@ -1,14 +1,12 @@
 #include "render/gpu/LiveGlBackend.h"
 
 #include "render/gpu/GlGraveyard.h"
+#include "render/gpu/GlReadBack.h"
 #include "render/gpu/GpuCatRenderer.h"
-
-#include <QImage>
 
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstring>
 
 namespace {
 
@@ -35,11 +33,6 @@ struct LiveSurface {
         grave->buryQuery(queries[1]);
     }
 };
-
-void clearErrors() {
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
 
 // Waits for the fence in steps, giving up after a second.
 bool waitFor(GLsync fence) {
@@ -76,7 +69,7 @@ LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<vo
     const CatRenderTargets& targets = *surface->targets;
 
     // 2.
-    clearErrors();
+    GlReadBack::clearErrors();
     glQueryCounter(surface->queries[0], GL_TIMESTAMP);
     // 3.
     if (!renderer_.encode(job.request, job.skeleton, targets)) return result;
@@ -109,20 +102,15 @@ LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<vo
     }
 
     // 7.
-    auto image = std::make_shared<QImage>(job.size, job.size, QImage::Format_ARGB32_Premultiplied);
-    const void* mapped = image->isNull() ? nullptr
-                                         : glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
-                                                            GL_MAP_READ_BIT);
+    ImageRef image;
+    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
     if (mapped) {
-        const auto* source = static_cast<const unsigned char*>(mapped);
-        // GL's first row is the bottom one.
-        for (int y = 0; y < job.size; ++y)
-            std::memcpy(image->scanLine(y), source + static_cast<std::size_t>(job.size - 1 - y) * row, row);
+        image = GlReadBack::toImage(static_cast<const unsigned char*>(mapped), job.size);
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glDeleteSync(fence);
-    if (!mapped || glGetError() != GL_NO_ERROR) return result;
+    if (!image || glGetError() != GL_NO_ERROR) return result;
 
     // 8.
     GLuint64 begin = 0, end = 0;
