@@ -10,8 +10,9 @@
 struct LiveJob {
     CatDrawRequest request;  // shells already within the profile
     CatSkeleton skeleton;
-    int size = 0;
     int supersampling = 2;
+
+    int size() const { return request.size; }
 };
 
 // The drawing of one live job, run on the render thread. `surface` is the slot's own state

@@ -49,7 +49,7 @@ bool waitFor(GLsync fence) {
 
 LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<void>& state) {
     LiveChannel::Result result;
-    if (!renderer_.isReady() || !renderer_.sizeAllowed(job.size)) return result;
+    if (!renderer_.isReady() || !renderer_.sizeAllowed(job.size())) return result;
     if (renderer_.failNext_.exchange(false)) return result;
 
     // 1. The slot's own targets, remade on a change of size; never the shared cache.
@@ -61,9 +61,9 @@ LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<vo
         glGenQueries(2, surface->queries);
         state = surface;
     }
-    if (!surface->targets || surface->targets->size != job.size || surface->targets->scale != job.supersampling) {
+    if (!surface->targets || surface->targets->size != job.size() || surface->targets->scale != job.supersampling) {
         surface->targets = nullptr;
-        surface->targets = renderer_.makeTargetsOnThread(job.size, job.supersampling);
+        surface->targets = renderer_.makeTargetsOnThread(job.size(), job.supersampling);
         if (!surface->targets) return result;
     }
     const CatRenderTargets& targets = *surface->targets;
@@ -75,8 +75,8 @@ LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<vo
     if (!renderer_.encode(job.request, job.skeleton, targets)) return result;
 
     // 4. The read goes into the buffer; the bytes are fetched once the fence has signalled.
-    const std::size_t row = static_cast<std::size_t>(job.size) * 4;
-    const std::size_t bytes = row * static_cast<std::size_t>(job.size);
+    const std::size_t row = static_cast<std::size_t>(job.size()) * 4;
+    const std::size_t bytes = row * static_cast<std::size_t>(job.size());
     glBindBuffer(GL_PIXEL_PACK_BUFFER, surface->pixels);
     if (surface->pixelBytes != bytes) {
         glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
@@ -85,7 +85,7 @@ LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<vo
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.readFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // B, G, R, A: the byte order of a premultiplied ARGB32 image.
-    glReadPixels(0, 0, job.size, job.size, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, job.size(), job.size(), GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glQueryCounter(surface->queries[1], GL_TIMESTAMP);
 
@@ -105,7 +105,7 @@ LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<vo
     ImageRef image;
     const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
     if (mapped) {
-        image = GlReadBack::toImage(static_cast<const unsigned char*>(mapped), job.size);
+        image = GlReadBack::toImage(static_cast<const unsigned char*>(mapped), job.size());
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);

@@ -115,7 +115,6 @@ void LiveRenderer::post(const CatDrawRequest& request, const CatSkeleton& skelet
     job.request = request;
     job.request.shells = profile_.shellsFor(request.shells);
     job.skeleton = skeleton;
-    job.size = request.size;
     job.supersampling = profile_.supersampling;
 
     std::shared_ptr<LiveChannel> channel = slot.channel;

@@ -33,7 +33,7 @@ public:
         {
             std::unique_lock lock(mutex_);
             gateChanged_.wait(lock, [this] { return open_; });
-            sizes.push_back(job.size);
+            sizes.push_back(job.size());
             shells.push_back(job.request.shells);
             renderThread = std::this_thread::get_id();
         }
@@ -45,7 +45,7 @@ public:
         cpu += cpuPerJob;
         LiveChannel::Result result;
         if (failNext.exchange(false)) return result;
-        auto image = std::make_shared<QImage>(job.size, job.size, QImage::Format_ARGB32_Premultiplied);
+        auto image = std::make_shared<QImage>(job.size(), job.size(), QImage::Format_ARGB32_Premultiplied);
         image->fill(Qt::white);
         result.image = image;
         result.gpuMilliseconds = 4.0;
