@@ -1,32 +1,18 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
-
+#include "OffscreenGui.h"
 #include "world/Glyphs.h"
 #include "world/Particles.h"
 
 namespace {
 
-// Glyphs need a GUI application; one on the offscreen platform lives for the whole program.
-void ensureGui() {
-    static int argc = 1;
-    static char name[] = "bench_effects";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QGuiApplication(argc, argv);
-    }();
-    benchmark::DoNotOptimize(app);
-}
-
 // A full budget: hearts, dust and sparkles as a busy scene would have them, stepped at 60 Hz.
 // Particles that die are replaced, so the list stays full.
 void BM_ParticlesUpdateAndSprites(benchmark::State& state) {
-    ensureGui();
+    ensureOffscreenGui();
     Particles particles;
     std::vector<Sprite> sprites;
     sprites.reserve(Particles::defaultBudget);
@@ -48,7 +34,7 @@ void BM_ParticlesUpdateAndSprites(benchmark::State& state) {
 BENCHMARK(BM_ParticlesUpdateAndSprites);
 
 void BM_GlyphHit(benchmark::State& state) {
-    ensureGui();
+    ensureOffscreenGui();
     Glyphs::emoji("\U0001F496", 64);
     for (auto _ : state) benchmark::DoNotOptimize(Glyphs::emoji("\U0001F496", 64));
 }
@@ -57,7 +43,7 @@ BENCHMARK(BM_GlyphHit);
 // A miss: the draw and the ink scan. 512 keys (256 animal and object emoji at 64 and 65 points)
 // cycle through a cache emptied every 401 entries, so no request ever finds its key.
 void BM_GlyphMiss(benchmark::State& state) {
-    ensureGui();
+    ensureOffscreenGui();
     int i = 0;
     for (auto _ : state) {
         const char32_t code = U'\U0001F400' + static_cast<char32_t>(i % 256);

@@ -1,12 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
-
+#include "OffscreenGui.h"
 #include "model/DeskObject.h"
 #include "model/Food.h"
 #include "model/SystemRandom.h"
@@ -19,18 +17,6 @@
 #include "world/WorldItem.h"
 
 namespace {
-
-// Glyphs need a GUI application; one on the offscreen platform lives for the whole program.
-void ensureGui() {
-    static int argc = 1;
-    static char name[] = "bench_items_step";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QGuiApplication(argc, argv);
-    }();
-    benchmark::DoNotOptimize(app);
-}
 
 // Bounces play sounds; here they reach no output.
 class SilentSound final : public Sound {
@@ -100,7 +86,7 @@ std::vector<std::shared_ptr<WorldItem>> makeItems() {
 // One tick's pass over the items at 60 Hz: step, then sprites. One item a tick is tossed up
 // again, so that some are always in the air, some landing and some resting.
 void BM_ItemsStepAndSprites(benchmark::State& state) {
-    ensureGui();
+    ensureOffscreenGui();
     SharedSoundOverride silent(std::make_unique<SilentSound>());
     SystemRandomOverride fixed(1);
     BenchWorld world;
