@@ -19,14 +19,19 @@
 #include <memory>
 #include <optional>
 
-// The whole cat on a coarse body grid.
-inline CatMeshData coarseCat() {
-    CatMeshData mesh;
-    CatMeshBuilder::buildBody(0.02f, mesh);
+// Appends ears, eyes, whiskers and collar, in the order the program builds them.
+inline void appendCatParts(CatMeshData& mesh) {
     for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEar(side, mesh);
     for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEye(side, mesh);
     CatMeshBuilder::buildWhiskers(mesh);
     CatMeshBuilder::buildCollar(mesh);
+}
+
+// The whole cat on a coarse body grid.
+inline CatMeshData coarseCat() {
+    CatMeshData mesh;
+    CatMeshBuilder::buildBody(0.02f, mesh);
+    appendCatParts(mesh);
     return mesh;
 }
 
@@ -34,10 +39,7 @@ inline CatMeshData coarseCat() {
 // the cost, for tests that never look at the cat's shape.
 inline CatMeshData catParts() {
     CatMeshData mesh;
-    for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEar(side, mesh);
-    for (float side : {-1.0f, 1.0f}) CatMeshBuilder::buildEye(side, mesh);
-    CatMeshBuilder::buildWhiskers(mesh);
-    CatMeshBuilder::buildCollar(mesh);
+    appendCatParts(mesh);
     return mesh;
 }
 
