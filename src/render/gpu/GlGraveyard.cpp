@@ -34,8 +34,3 @@ void GlGraveyard::deleteAll() {
     if (!buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
     if (!queries.empty()) glDeleteQueries(static_cast<GLsizei>(queries.size()), queries.data());
 }
-
-bool GlGraveyard::empty() {
-    std::lock_guard lock(mutex_);
-    return renderbuffers_.empty() && textures_.empty() && framebuffers_.empty() && buffers_.empty() && queries_.empty();
-}

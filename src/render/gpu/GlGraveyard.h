@@ -17,7 +17,6 @@ public:
 
     // On the render thread, with the context current.
     void deleteAll();
-    bool empty();
 
 private:
     // Name 0 is no object and is not kept.
