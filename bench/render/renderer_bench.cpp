@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,13 +18,6 @@
 #include "render/gpu/GpuCatRenderer.h"
 
 namespace {
-
-double processSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // The shared renderer, prepared once and shut down before the process ends.
 GpuCatRenderer* renderer() {
@@ -78,9 +70,10 @@ void BM_Portrait(benchmark::State& state) {
     DNA dna;
     dna.coat = CatCoats::all().front().coat;
     benchmark::DoNotOptimize(CatPreview::renderPortrait(dna, pixels));  // targets made outside the loop
-    const double cpu = processSeconds();
+    const double cpu = LiveRenderer::processCpuSeconds();
     for (auto _ : state) benchmark::DoNotOptimize(CatPreview::renderPortrait(dna, pixels));
-    state.counters["cpu_s_per_image"] = (processSeconds() - cpu) / static_cast<double>(state.iterations());
+    state.counters["cpu_s_per_image"] =
+        (LiveRenderer::processCpuSeconds() - cpu) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Portrait)->Arg(66)->Arg(144)->Arg(264)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -104,7 +97,7 @@ void BM_ImagePartProfile(benchmark::State& state) {
     const CatSkeleton skeleton = CatRig::solve(request.pose, request.yaw, request.lean, request.build);
     const CatRenderer::Targets targets = gpu->makeTargets(request.size);
     double drawSeconds = 0.0, readSeconds = 0.0;
-    const double cpu = processSeconds();
+    const double cpu = LiveRenderer::processCpuSeconds();
     for (auto _ : state) {
         gpu->runOnRenderThread([&] {
             const auto start = std::chrono::steady_clock::now();
@@ -117,7 +110,7 @@ void BM_ImagePartProfile(benchmark::State& state) {
         });
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["cpu_s_per_image"] = (processSeconds() - cpu) / n;
+    state.counters["cpu_s_per_image"] = (LiveRenderer::processCpuSeconds() - cpu) / n;
     state.counters["draw_ms"] = 1000.0 * drawSeconds / n;
     state.counters["read_ms"] = 1000.0 * readSeconds / n;
 }
@@ -159,7 +152,7 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
         CatRenderSlot slot;
         gpu->resetLiveStatistics();
         const auto start = std::chrono::steady_clock::now();
-        const double cpu = processSeconds();
+        const double cpu = LiveRenderer::processCpuSeconds();
         auto next = start;
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
             animator.update(1.0f / 60.0f, inputs);
@@ -172,7 +165,7 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
             std::this_thread::sleep_until(next);
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuPerSecond = (processSeconds() - cpu) / seconds;
+        cpuPerSecond = (LiveRenderer::processCpuSeconds() - cpu) / seconds;
         const LiveStatistics s = gpu->liveStatistics();
         imagesPerSecond = static_cast<double>(s.published) / seconds;
         worstCall = s.worstCallMilliseconds;
