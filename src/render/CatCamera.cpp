@@ -40,3 +40,8 @@ CatCamera CatCamera::frame(int pixelSize, float pixelsPerUnit, glm::vec2 origin)
     camera.eye = eye;
     return camera;
 }
+
+glm::vec2 CatCamera::landing(glm::vec3 p) const {
+    const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+    return (glm::vec2(c.x, c.y) / c.w + shift) * 0.5f + 0.5f;
+}

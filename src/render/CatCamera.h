@@ -16,4 +16,7 @@ struct CatCamera {
     // lands at `origin`, as fractions of the width from the left and of the height from the
     // bottom. Pure.
     static CatCamera frame(int pixelSize, float pixelsPerUnit, glm::vec2 origin);
+
+    // Where model point `p` lands on the image, in the fractions `frame` takes its origin in.
+    glm::vec2 landing(glm::vec3 p) const;
 };

@@ -43,6 +43,19 @@ TEST(CatCamera, OriginLandsWhereAsked) {
     }
 }
 
+// landing() agrees with the shaders' placement, origin or not.
+TEST(CatCamera, LandingIsTheFractionOfTheCanvas) {
+    const int size = 300;
+    const CatCamera camera = CatCamera::frame(size, 150.0f, {0.3f, 0.2f});
+    EXPECT_NEAR(camera.landing({0.0f, 0.0f, 0.0f}).x, 0.3f, 1e-6f);
+    EXPECT_NEAR(camera.landing({0.0f, 0.0f, 0.0f}).y, 0.2f, 1e-6f);
+    for (const glm::vec3& p : {glm::vec3(0.2f, 0.5f, 0.1f), glm::vec3(-0.4f, 0.1f, -0.3f)}) {
+        const glm::vec3 at = place(camera, size, p);
+        EXPECT_NEAR(camera.landing(p).x * static_cast<float>(size), at.x, 1e-3f);
+        EXPECT_NEAR(camera.landing(p).y * static_cast<float>(size), at.y, 1e-3f);
+    }
+}
+
 TEST(CatCamera, OneUnitAtTheTargetSpansPixelsPerUnit) {
     for (float ppu : {90.0f, 300.0f}) {
         const CatCamera camera = CatCamera::frame(400, ppu, {0.5f, 0.3f});

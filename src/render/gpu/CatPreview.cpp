@@ -52,9 +52,7 @@ Portrait framing(const CatCoat& coat, int pixels) {
     p.skeleton = CatRig::solve(pose, r.yaw, r.lean, r.build);
 
     // Where the head centre lands with the model origin at the bottom-left corner.
-    const CatCamera camera = CatCamera::frame(pixels, r.pixelsPerUnit, {0.0f, 0.0f});
-    const glm::vec4 c = camera.viewProj * glm::vec4(p.skeleton.headCenter, 1.0f);
-    const glm::vec2 f = (glm::vec2(c.x, c.y) / c.w + camera.shift) * 0.5f + 0.5f;
+    const glm::vec2 f = CatCamera::frame(pixels, r.pixelsPerUnit, {0.0f, 0.0f}).landing(p.skeleton.headCenter);
     r.origin = glm::vec2(0.5f, 0.46f) - f;
     return p;
 }

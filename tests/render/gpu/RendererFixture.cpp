@@ -13,10 +13,7 @@ bool writePicture(const QImage& image, const char* name) {
 }
 
 glm::vec2 originPlacing(glm::vec3 p, int size, float pixelsPerUnit, glm::vec2 at) {
-    const CatCamera camera = CatCamera::frame(size, pixelsPerUnit, {0.0f, 0.0f});
-    const glm::vec4 c = camera.viewProj * glm::vec4(p, 1.0f);
-    const glm::vec2 landed = (glm::vec2(c.x, c.y) / c.w + camera.shift) * 0.5f + 0.5f;
-    return at - landed;
+    return at - CatCamera::frame(size, pixelsPerUnit, {0.0f, 0.0f}).landing(p);
 }
 
 glm::vec2 canvasPoint(const CatDrawRequest& request, glm::vec3 p) {
