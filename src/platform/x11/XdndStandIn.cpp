@@ -54,7 +54,7 @@ void XdndStandIn::clientMessage(const xcb_client_message_event_t* m) {
         reset();
         source = l[0];
         version = l[1] >> 24;
-        readTypes(m);
+        readTypes(*desktop, l);
         return;
     }
     if (source == XCB_NONE || l[0] != source) return;  // not the drag under way
@@ -63,7 +63,7 @@ void XdndStandIn::clientMessage(const xcb_client_message_event_t* m) {
         at = panel.toPoint(l[2] >> 16, l[2] & 0xFFFF);
         OverlayInput* in = panel.input();
         accepted = in && in->overlayCanDrop(at);
-        answerPosition(accepted);
+        answerPosition(*desktop, accepted);
     } else if (m->type == a.leave) {
         reset();
     } else if (m->type == a.drop) {
@@ -72,7 +72,7 @@ void XdndStandIn::clientMessage(const xcb_client_message_event_t* m) {
             sendMessage(desktop->conn(), source, a.finished, {window, 0, XCB_NONE, 0, 0});
             reset();
         } else if (!uriListOffered) {
-            deliver({});
+            deliver(*desktop, {});
         } else {
             fetching = true;
             const xcb_timestamp_t time = version >= 1 ? l[2] : XCB_CURRENT_TIME;
@@ -89,7 +89,7 @@ void XdndStandIn::selectionNotify(const xcb_selection_notify_event_t* e) {
     if (e->requestor != window || e->selection != a.selection) return;
     fetching = false;
     if (e->property == XCB_NONE) {  // the source had nothing to give
-        deliver({});
+        deliver(*desktop, {});
         return;
     }
     xcb_connection_t* c = desktop->conn();
@@ -103,24 +103,20 @@ void XdndStandIn::selectionNotify(const xcb_selection_notify_event_t* e) {
                               xcb_get_property_value_length(reply.get()));
         paths = DroppedUrls::localPaths(DroppedUrls::parseUriList(text));
     }
-    deliver(std::move(paths));
+    deliver(*desktop, std::move(paths));
 }
 
-void XdndStandIn::answerPosition(bool accept) {
-    auto desktop = shared.lock();
-    if (!desktop) return;
-    const XdndAtoms& a = desktop->xdnd();
+void XdndStandIn::answerPosition(const X11OverlayDesktop& desktop, bool accept) {
+    const XdndAtoms& a = desktop.xdnd();
     // No answer rectangle and bit 1 set: the cat moves, so every position is asked afresh.
-    sendMessage(desktop->conn(), source, a.status,
+    sendMessage(desktop.conn(), source, a.status,
                 {window, (accept ? 1u : 0u) | 2u, 0, 0, accept ? a.actionCopy : xcb_atom_t{XCB_NONE}});
 }
 
-void XdndStandIn::readTypes(const xcb_client_message_event_t* m) {
-    auto desktop = shared.lock();
-    const XdndAtoms& a = desktop->xdnd();
-    const std::uint32_t* l = m->data.data32;
+void XdndStandIn::readTypes(const X11OverlayDesktop& desktop, const std::uint32_t* l) {
+    const XdndAtoms& a = desktop.xdnd();
     if (l[1] & 1) {  // more than three types: the source lists them on its window
-        const XcbConnection& xcb = desktop->connection();
+        const XcbConnection& xcb = desktop.connection();
         const auto types = XcbConnection::cardinals(
             xcb.property(xcb.requestProperty(source, a.typeList, XCB_ATOM_ATOM, maxOfferedTypes)).get(), XCB_ATOM_ATOM);
         uriListOffered = types && std::find(types->begin(), types->end(), a.uriList) != types->end();
@@ -129,17 +125,15 @@ void XdndStandIn::readTypes(const xcb_client_message_event_t* m) {
     }
 }
 
-void XdndStandIn::deliver(std::vector<std::string> paths) {
-    auto desktop = shared.lock();
-    if (!desktop) return;
+void XdndStandIn::deliver(const X11OverlayDesktop& desktop, std::vector<std::string> paths) {
     // Everything the answer needs is taken first: the input call may end the panel and this.
     const xcb_window_t to = source, self = window;
-    const xcb_atom_t finished = desktop->xdnd().finished, copy = desktop->xdnd().actionCopy;
+    const xcb_atom_t finished = desktop.xdnd().finished, copy = desktop.xdnd().actionCopy;
     const Point point = at;
     OverlayInput* in = panel.input();
     reset();
     const bool taken = in && in->overlayDrop(paths, point);
-    sendMessage(desktop->conn(), to, finished, {self, taken ? 1u : 0u, taken ? copy : xcb_atom_t{XCB_NONE}, 0, 0});
+    sendMessage(desktop.conn(), to, finished, {self, taken ? 1u : 0u, taken ? copy : xcb_atom_t{XCB_NONE}, 0, 0});
 }
 
 }  // namespace platform

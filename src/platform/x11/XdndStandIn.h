@@ -49,9 +49,11 @@ public:
 
 private:
     void reset();
-    void answerPosition(bool accept);
-    void readTypes(const xcb_client_message_event_t*);
-    void deliver(std::vector<std::string> paths);
+    // These run inside the two calls above, which hold the desktop.
+    void answerPosition(const X11OverlayDesktop&, bool accept);
+    // The offered types of an XdndEnter whose data is `l`.
+    void readTypes(const X11OverlayDesktop&, const std::uint32_t* l);
+    void deliver(const X11OverlayDesktop&, std::vector<std::string> paths);
 
     X11Overlay& panel;
     std::weak_ptr<X11OverlayDesktop> shared;
