@@ -7,6 +7,7 @@
 
 #include "behaviour/Behaviors.h"
 #include "behaviour/CatActor.h"
+#include "behaviour/Clamp.h"
 #include "behaviour/Needs.h"
 #include "model/Draw.h"
 #include "model/SystemRandom.h"
@@ -30,8 +31,6 @@ constexpr double throwWindow = 0.12;    // seconds of pointer samples that make 
 constexpr double throwLimit = 2600;     // points a second, each component
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-double clampTo(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
 
 TrustStage stageOf(const CatActor& cat) { return TrustStages::reached(cat.cat().trust); }
 
@@ -69,7 +68,7 @@ void World::followPointer(Point p, bool primaryDown) {
     // The cat may have been sent away in the middle of the drag.
     if (const std::shared_ptr<CatActor> cat = actor; cat && pressedCat && cat->motion == CatActor::Motion::held) {
         cat->pos = p + heldOffset;
-        cat->leanTarget = clampTo((p.x - lastHeldX) * 0.03, -0.5, 0.5);
+        cat->leanTarget = clampBetween((p.x - lastHeldX) * 0.03, -0.5, 0.5);
         lastHeldX = p.x;
     }
     if (pressedItem && pressedItem->isHeld) pressedItem->pos = p;
@@ -236,8 +235,8 @@ Vec World::throwVelocity() const {
                                     [&](const MouseSample& s) { return last.t - s.t < throwWindow; });
     const double dt = last.t - first->t;
     if (dt <= 0.005) return {};
-    return {clampTo((last.p.x - first->p.x) / dt, -throwLimit, throwLimit),
-            clampTo((last.p.y - first->p.y) / dt, -throwLimit, throwLimit)};
+    return {clampBetween((last.p.x - first->p.x) / dt, -throwLimit, throwLimit),
+            clampBetween((last.p.y - first->p.y) / dt, -throwLimit, throwLimit)};
 }
 
 // ---- the petting rules -----------------------------------------------------------------------
