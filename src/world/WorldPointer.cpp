@@ -32,8 +32,6 @@ constexpr double throwLimit = 2600;     // points a second, each component
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-TrustStage stageOf(const CatActor& cat) { return TrustStages::reached(cat.cat().trust); }
-
 bool runs(const CatActor& cat, Behavior::Kind kind) { return cat.behavior && cat.behavior->kind() == kind; }
 
 void showFace(CatActor& cat, Expression face, double seconds) {
@@ -149,7 +147,7 @@ void World::overlayMouseDragged(Point p) {
 
     if (const std::shared_ptr<CatActor> cat = actor; pressedCat && cat) {
         pressedCat = false;
-        if (stageOf(*cat) < TrustStage::friend_) {
+        if (stage() < TrustStage::friend_) {
             refuseToBeHeld(cat);
             return;
         }
@@ -243,14 +241,14 @@ Vec World::throwVelocity() const {
 
 void World::stroke(std::shared_ptr<CatActor> cat) {
     if (!cat) return;
-    const TrustStage stage = stageOf(*cat);
-    if (stage == TrustStage::stranger) return;
+    const TrustStage reached = stage();
+    if (reached == TrustStage::stranger) return;
     if (!cat->cooldownOver("huff")) return;
     if (runs(*cat, Behavior::Kind::leave) || runs(*cat, Behavior::Kind::swat)) return;
 
     bool asleep = false;
     if (cat->isAsleep()) {
-        if (stage < TrustStage::friend_) {
+        if (reached < TrustStage::friend_) {
             cat->stopBehavior();
             showFace(*cat, Expression::surprised, 1.2);
             return;
@@ -300,7 +298,7 @@ void World::refuseToBeHeld(std::shared_ptr<CatActor> cat) {
     noteFirst("grabbed", "You tried to pick it up. It wasn't ready.");
     Needs::change(store, &Mind::annoyance, 0.4);
     earn(TrustEvent::grabbed);
-    if (stageOf(*cat) <= TrustStage::visitor) {
+    if (stage() <= TrustStage::visitor) {
         startle(*cat);
         return;
     }

@@ -217,7 +217,7 @@ void World::recoverPatience(double seconds) {
     }
     if (time - lastStroke > 10) {
         // Never lowers it: an arrival may draw patience above the stage's cap.
-        const double cap = VisitRules::of(TrustStages::reached(cat->cat().trust)).tolerance;
+        const double cap = VisitRules::of(stage()).tolerance;
         cat->tolerance = std::max(cat->tolerance, std::min(cat->tolerance + seconds / 6, cap));
     }
 }
