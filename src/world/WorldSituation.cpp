@@ -34,17 +34,11 @@ Mind::Situation World::situation() const {
 bool World::visitIsOver() const {
     if (!leaveAt || time < *leaveAt) return false;
     if (!(time - lastStroke > 30)) return false;
-    if (!onErrand && store.state().settings.staysAround && store.state().cat && stage() > TrustStage::visitor)
-        return false;
+    if (!onErrand && store.state().settings.staysAround && stage() > TrustStage::visitor) return false;
     const std::shared_ptr<CatActor> cat = actor;
     for (const std::shared_ptr<WorldItem>& item : items) {
         if (item->toy()) return false;
-        if (item->food() && !item->refused) {
-            if (!cat) return false;
-            const auto full = cat->cooldowns.find("full");
-            const double fullUntil = full == cat->cooldowns.end() ? 0 : full->second;
-            if (!(fullUntil > cat->time)) return false;
-        }
+        if (item->food() && !item->refused && (!cat || cat->cooldownOver("full"))) return false;
     }
     return true;
 }
