@@ -51,10 +51,6 @@ void World::rollVisitLength() {
         leaveAt = time + uniform(*rules.visitLength);
         return;
     }
-    if (!store.state().cat) {
-        leaveAt.reset();
-        return;
-    }
     if (settings.bringsFinds && store.state().findsToday < rules.findsPerDay) {
         leaveAt = time + uniform(2400, 5400);
         onErrand = true;
@@ -117,8 +113,7 @@ void World::catArrives() {
     const double chance = bringingSomething ? 1.0 : 0.55;
     bringingSomething = false;
     const GameState& state = store.state();
-    if (state.cat && state.settings.bringsFinds && state.findsToday < rules.findsPerDay &&
-        uniform(0, 1) < chance) {
+    if (state.settings.bringsFinds && state.findsToday < rules.findsPerDay && uniform(0, 1) < chance) {
         SeededRNG rng(freshSeed());
         if (const std::optional<Find> find = findContext().pick(s, state.shelf, rng)) {
             auto item = std::make_shared<WorldItem>(*find, find->emoji, cat->pos, Vec{0, 0});
