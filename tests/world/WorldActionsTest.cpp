@@ -24,11 +24,7 @@ class WorldActions : public WorldFixture {
 protected:
     // A cat with this much trust in the save, started, and on screen.
     void catOnScreen(double trust) {
-        giveCat();
-        store->mutate([trust](GameState& s) { s.cat->trust = trust; });
-        makeAndStart();
-        waitForCat();
-        world->leaveAt.reset();
+        startWithCat(trust);
         // Done walking in: standing on the floor with a long idle, so the brain stays out of it.
         CatActor& cat = *world->actor;
         cat.run(std::make_shared<IdleB>(1000, IdleB::Flavor::sit));

@@ -100,12 +100,13 @@ protected:
         world->start();
     }
 
-    void giveCat() {
+    void giveCat(double trust = 0) {
         if (!store) store = std::make_unique<GameStore>(savePath(), [this] { return wallNow(); });
-        store->mutate([this](GameState& s) {
+        store->mutate([this, trust](GameState& s) {
             Cat cat;
             cat.id = Uuid::random();
             cat.metOn = wallNow();
+            cat.trust = trust;
             s.cat = cat;
         });
     }
@@ -114,6 +115,15 @@ protected:
     void waitForCat() {
         for (int i = 0; i < 200 && !world->actor; ++i) sim.advance(0.1);
         ASSERT_TRUE(world->actor);
+    }
+
+    // A cat with this much trust in the save, the world started and the cat arrived, with no
+    // end set to its visit.
+    void startWithCat(double trust) {
+        giveCat(trust);
+        makeAndStart();
+        ASSERT_NO_FATAL_FAILURE(waitForCat());
+        world->leaveAt.reset();
     }
 
     std::filesystem::path root;

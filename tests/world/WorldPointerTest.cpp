@@ -63,11 +63,7 @@ class WorldPointer : public WorldFixture {
 protected:
     // A cat with this much trust in the save, on screen, with plenty of patience.
     void catOnScreen(double trust) {
-        giveCat();
-        store->mutate([trust](GameState& s) { s.cat->trust = trust; });
-        makeAndStart();
-        waitForCat();
-        world->leaveAt.reset();
+        startWithCat(trust);
         pinCat(*world);
         cat()->tolerance = 10;
         world->makeContextMenu = [this](World& w) {
