@@ -397,7 +397,7 @@ void World::everySecond(double seconds) {
 
     if (store.state().cat) {
         const std::shared_ptr<CatActor> cat = actor;
-        const bool asleep = cat && catIsAsleep(*cat);
+        const bool asleep = cat && cat->isAsleep();
         const bool away = !cat;
         store.mutate([&](GameState& s) {
             Mind mind = s.cat->mind.value_or(Mind());
@@ -447,9 +447,9 @@ void World::adaptFrameRate() {
     const bool effectsAlive = !particles.list.empty() || !toasts.list.empty();
     double interval;
     if (const std::shared_ptr<CatActor> cat = actor) {
-        if (catNeedsSmoothness(*cat))
+        if (cat->needsSmoothness())
             interval = fastInterval;
-        else if (catIsAsleep(*cat) && !effectsAlive)
+        else if (cat->isAsleep() && !effectsAlive)
             interval = idleInterval;
         else
             interval = normalInterval;
@@ -489,12 +489,8 @@ void World::noteFirst(std::string_view key, std::string_view text) {
     });
 }
 
-bool World::catIsAsleep(const CatActor& cat) const { return cat.isAsleep(); }
-
 bool World::catIsArrivingOrLeaving(const CatActor& cat) const {
     if (!cat.behavior) return false;
     const Behavior::Kind kind = cat.behavior->kind();
     return kind == Behavior::Kind::arrive || kind == Behavior::Kind::leave;
 }
-
-bool World::catNeedsSmoothness(const CatActor& cat) const { return cat.needsSmoothness(); }

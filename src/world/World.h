@@ -346,10 +346,8 @@ private:
     // Visits and trust.
     Date wallDate();
 
-    // What the running behaviour says about the cat.
-    bool catIsAsleep(const CatActor& cat) const;
+    // Whether the running behaviour is the cat's arrival or its leaving.
     bool catIsArrivingOrLeaving(const CatActor& cat) const;
-    bool catNeedsSmoothness(const CatActor& cat) const;
 
     std::unique_ptr<Brain> brainInstance;
     std::unique_ptr<ContextMenu> menu;

@@ -81,7 +81,7 @@ void World::call() {
 
 void World::suggestNap() {
     const std::shared_ptr<CatActor> cat = actor;
-    if (!cat || cat->motion != CatActor::Motion::grounded || catIsAsleep(*cat)) return;
+    if (!cat || cat->motion != CatActor::Motion::grounded || cat->isAsleep()) return;
     const auto& saved = store.state().cat;
     const double trust = saved ? saved->trust : 0;
     if (TrustStages::reached(trust) > TrustStage::visitor) {
