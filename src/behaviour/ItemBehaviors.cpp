@@ -29,13 +29,7 @@ bool coin() { return Draw::boolean(systemRandom()); }
 // Where the cat's feet meet the support of a resting item.
 Point standingPoint(const WorldItem& item) { return {item.pos.x, item.pos.y - WorldItem::footRatio * item.radius}; }
 
-double towards(double x, const CatActor& cat) { return x > cat.pos.x ? 1 : -1; }
 void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
-
-// Full speed from 0.7 body sizes away, down to 40 % at the target.
-double eased(double speed, double distance, double size) {
-    return speed * std::min(std::max(distance / (0.7 * size), 0.4), 1.0);
-}
 
 // Gives up on an item out of reach, so the interruptions leave it alone for a while.
 void letGo(WorldItem& item, const World& world) {
@@ -212,8 +206,10 @@ bool PlayB::stepAir(CatActor& cat, double dt) {
     if (cat.motion != CatActor::Motion::grounded || cat.pendingJump) return false;
 
     const double dx = std::abs(item->pos.x - cat.pos.x);
-    if (dx > 0.7 * s)
-        return cat.walk(towards(item->pos.x, cat), eased(240, dx, s), dt, true) != CatActor::WalkResult::ok;
+    if (dx > 0.7 * s) {
+        const CatActor::WalkResult walked = cat.walk(cat.directionToward(item->pos.x), cat.easedSpeed(240, dx), dt, true);
+        return walked != CatActor::WalkResult::ok;
+    }
 
     leapWait -= dt;
     const double rise = item->pos.y - cat.pos.y - 0.5 * s;
@@ -242,7 +238,7 @@ bool PounceB::step(CatActor& cat, double dt) {
     if (stalking) {
         const bool goesOn = std::abs(target.x - cat.pos.x) > 1.7 * cat.size() && elapsed < 4 &&
                             cat.motion == CatActor::Motion::grounded &&
-                            cat.walk(towards(target.x, cat), 34, dt, false) == CatActor::WalkResult::ok;
+                            cat.walk(cat.directionToward(target.x), 34, dt, false) == CatActor::WalkResult::ok;
         if (!goesOn) stalking = false;
         return false;
     }
@@ -434,7 +430,7 @@ bool HuntB::step(CatActor& cat, double dt) {
     }
 
     if (std::abs(targetX - cat.pos.x) >= 1.5 * cat.size() && phaseTime <= 9) {
-        if (cat.walk(towards(targetX, cat), 42, dt, false) == CatActor::WalkResult::ok) return false;
+        if (cat.walk(cat.directionToward(targetX), 42, dt, false) == CatActor::WalkResult::ok) return false;
         targetX = cat.pos.x;  // blocked: the prey is right here
     }
     phase = Phase::wiggling;

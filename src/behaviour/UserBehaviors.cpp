@@ -20,12 +20,7 @@ constexpr const char* dizzyStar = "\xF0\x9F\x92\xAB";
 
 double uniform(double lo, double hi) { return Draw::closed(systemRandom(), lo, hi); }
 
-double towards(double x, const CatActor& cat) { return x > cat.pos.x ? 1 : -1; }
 void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
-
-double eased(double speed, double distance, double size) {
-    return speed * std::min(std::max(distance / (0.7 * size), 0.4), 1.0);
-}
 
 // Up in the air the behaviour waits; held or clinging, it is over.
 std::optional<bool> offTheGround(const CatActor& cat) {
@@ -65,7 +60,7 @@ bool ChaseCursorB::step(CatActor& cat, double dt) {
     const Point mouse = world.mouse;
     const double dx = mouse.x - cat.pos.x;
     if (std::abs(dx) > 0.8 * cat.size()) {
-        cat.walk(towards(mouse.x, cat), std::min(420.0, 0.7 * std::abs(dx) + 130), dt, true);
+        cat.walk(cat.directionToward(mouse.x), std::min(420.0, 0.7 * std::abs(dx) + 130), dt, true);
         return false;
     }
     cat.facing = dx >= 0 ? 1 : -1;
@@ -95,7 +90,7 @@ bool VisitCursorB::step(CatActor& cat, double dt) {
         arrived = true;
         return false;
     }
-    const auto walked = cat.walk(towards(mouse.x, cat), eased(120, dx, cat.size()), dt, false);
+    const auto walked = cat.walk(cat.directionToward(mouse.x), cat.easedSpeed(120, dx), dt, false);
     return walked != CatActor::WalkResult::ok || elapsed > 20;
 }
 
@@ -125,7 +120,7 @@ bool BidB::step(CatActor& cat, double dt) {
     }
     const double dx = std::abs(mouse.x - cat.pos.x);
     if (dx >= 0.7 * cat.size() && elapsed <= 18 &&
-        cat.walk(towards(mouse.x, cat), eased(125, dx, cat.size()), dt, false) == CatActor::WalkResult::ok)
+        cat.walk(cat.directionToward(mouse.x), cat.easedSpeed(125, dx), dt, false) == CatActor::WalkResult::ok)
         return false;
     arrived = true;
     return false;
