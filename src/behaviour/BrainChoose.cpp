@@ -272,7 +272,7 @@ std::vector<std::shared_ptr<WorldItem>> Brain::usableObjects(const CatActor& cat
         const WorldItem::PlacedDeskObject* placed = item->deskObject();
         if (!placed || item->isHeld || item->gone || item->tipped) continue;
         if (placed->object.from > stage || !item->surface) continue;
-        if (!((item->pos.y - 0.8 * item->radius) - cat.pos.y < reach)) continue;
+        if (!((item->pos.y - item->foot()) - cat.pos.y < reach)) continue;
         if (placed->object.use == DeskObject::Use::knockOver && !knocks) continue;
         if (!(std::abs(item->pos.x - cat.pos.x) <= 1200)) continue;
         out.push_back(item);

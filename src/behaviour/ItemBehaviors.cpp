@@ -27,7 +27,7 @@ double uniform(double lo, double hi) { return Draw::closed(systemRandom(), lo, h
 bool coin() { return Draw::boolean(systemRandom()); }
 
 // Where the cat's feet meet the support of a resting item.
-Point standingPoint(const WorldItem& item) { return {item.pos.x, item.pos.y - WorldItem::footRatio * item.radius}; }
+Point standingPoint(const WorldItem& item) { return {item.pos.x, item.pos.y - item.foot()}; }
 
 void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
 
