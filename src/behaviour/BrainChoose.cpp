@@ -8,6 +8,7 @@
 
 #include "behaviour/Brain.h"
 #include "behaviour/CatActor.h"
+#include "behaviour/Clamp.h"
 #include "behaviour/ItemBehaviors.h"
 #include "behaviour/Needs.h"
 #include "behaviour/TravelBehaviors.h"
@@ -29,7 +30,7 @@ bool grounded(const CatActor& cat) { return cat.motion == CatActor::Motion::grou
 
 Mind needsOf(const CatActor& cat) { return cat.cat().mind.value_or(Mind()); }
 
-double sleepSeconds(double tiredness) { return std::min(std::max(1500 * tiredness, 180.0), 1500.0); }
+double sleepSeconds(double tiredness) { return clampBetween(1500 * tiredness, 180, 1500); }
 
 std::shared_ptr<Behavior> idle(double seconds, IdleB::Flavor flavor) {
     return std::make_shared<IdleB>(seconds, flavor);
@@ -213,7 +214,7 @@ void Brain::lounge(CatActor& cat, TrustStage stage) {
              cat.cooldowns["object"] = cat.time + 60;
              useObject(cat, objects);
          }},
-        {0.8 * t, [&] { wander(cat, uniform(55, 115) * std::min(std::max(t, 0.8), 1.5)); }},
+        {0.8 * t, [&] { wander(cat, uniform(55, 115) * clampBetween(t, 0.8, 1.5)); }},
         {mayClimb ? 0.3 * t : 0,
          [&] {
              cat.cooldowns["climb"] = cat.time + 300;
@@ -222,7 +223,7 @@ void Brain::lounge(CatActor& cat, TrustStage stage) {
         {mayPounce ? 1 : 0,
          [&] {
              cat.cooldowns["pounce"] = cat.time + 120;
-             const double x = std::min(std::max(w.mouse.x, bounds.minX() + size), bounds.maxX() - size);
+             const double x = clampBetween(w.mouse.x, bounds.minX() + size, bounds.maxX() - size);
              const double y = regularPlus && settings.roamWindows ? w.supportY(w.mouse, x)
                                                                   : Surfaces::floor(x, cat.pos.y, w.screens);
              cat.run(std::make_shared<PounceB>(Point{x, y}));
@@ -379,7 +380,7 @@ void Brain::hopSomewhere(CatActor& cat, bool preferFront) {
         return;
     }
     auto distance = [&](const Platform& p) {
-        const double nearest = std::min(std::max(cat.pos.x, p.x0), p.x1);
+        const double nearest = clampBetween(cat.pos.x, p.x0, p.x1);
         return std::hypot(nearest - cat.pos.x, p.y - cat.pos.y);
     };
     std::size_t best = 0;

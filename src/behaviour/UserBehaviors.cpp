@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "behaviour/CatActor.h"
+#include "behaviour/Clamp.h"
 #include "behaviour/DriftParticle.h"
 #include "model/Draw.h"
 #include "model/SystemRandom.h"
@@ -67,7 +68,7 @@ bool ChaseCursorB::step(CatActor& cat, double dt) {
     if (leapWait <= 0) {
         leapWait = uniform(0.9, 1.7);
         const double reach = CatActor::jumpReach(cat.cat().stage);
-        const double rise = std::min(std::max(mouse.y - cat.pos.y, 0.0), 0.7 * reach);
+        const double rise = clampBetween(mouse.y - cat.pos.y, 0, 0.7 * reach);
         cat.jump({mouse.x, cat.pos.y + rise});
     }
     return false;
