@@ -31,12 +31,6 @@ Point standingPoint(const WorldItem& item) { return {item.pos.x, item.pos.y - it
 
 void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
 
-// Gives up on an item out of reach, so the interruptions leave it alone for a while.
-void letGo(WorldItem& item, const World& world) {
-    item.claimedBy.reset();
-    item.ignoredUntil = world.time + 20;
-}
-
 bool isAirToy(const WorldItem& item) {
     const Toy* toy = item.toy();
     if (!toy) return false;
@@ -98,7 +92,7 @@ bool EatB::step(CatActor& cat, double dt) {
         const Point stand = standingPoint(*item);
         if (cat.approach(stand, 170, dt, 0.66 * cat.size())) {
             if (std::abs(stand.y - cat.pos.y) >= sameHeight) {
-                letGo(*item, world);
+                Pursuit::letGo(*item, world.time);
                 return true;
             }
             arrived = true;
@@ -168,7 +162,7 @@ bool PlayB::step(CatActor& cat, double dt) {
         const Point stand = standingPoint(*item);
         if (cat.approach(stand, 280, dt, 0.66 * cat.size())) {
             if (std::abs(stand.y - cat.pos.y) >= sameHeight) {
-                letGo(*item, world);
+                Pursuit::letGo(*item, world.time);
                 return true;
             }
             face(cat, item->pos.x);

@@ -21,8 +21,11 @@ bool Pursuit::stalled(const CatActor& cat, WorldItem& item, double dt) {
     }
     idle += dt;
     if (idle <= 6) return false;
-    const double worldTime = cat.world->time;  // the interruptions read world time, not the cat's
+    letGo(item, cat.world->time);  // the interruptions read world time, not the cat's
+    return true;
+}
+
+void Pursuit::letGo(WorldItem& item, double worldTime) {
     item.claimedBy.reset();
     item.ignoredUntil = worldTime + 20;
-    return true;
 }

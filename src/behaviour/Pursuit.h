@@ -16,4 +16,8 @@ struct Pursuit {
 
     // True once the chase has stalled (the item's claim is then cleared).
     bool stalled(const CatActor& cat, WorldItem& item, double dt);
+
+    // Gives up on an item: clears its claim, and the interruptions leave it alone for 20 s of
+    // world time.
+    static void letGo(WorldItem& item, double worldTime);
 };
