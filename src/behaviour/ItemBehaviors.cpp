@@ -31,6 +31,19 @@ Point standingPoint(const WorldItem& item) { return {item.pos.x, item.pos.y - it
 
 void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
 
+enum class Approach { underway, arrived, outOfReach };
+
+// Walks up to an item resting on a surface. An item whose support is not at the cat's height
+// once the walk is over is out of reach: it is let go.
+Approach walkUpTo(CatActor& cat, WorldItem& item, double speed, double dt) {
+    if (!item.surface) return Approach::underway;
+    const Point stand = standingPoint(item);
+    if (!cat.approach(stand, speed, dt, 0.66 * cat.size())) return Approach::underway;
+    if (std::abs(stand.y - cat.pos.y) < sameHeight) return Approach::arrived;
+    Pursuit::letGo(item, cat.world->time);
+    return Approach::outOfReach;
+}
+
 bool isAirToy(const WorldItem& item) {
     const Toy* toy = item.toy();
     if (!toy) return false;
@@ -88,17 +101,13 @@ bool EatB::step(CatActor& cat, double dt) {
     }
 
     if (item->isHeld) return true;
-    if (item->surface) {
-        const Point stand = standingPoint(*item);
-        if (cat.approach(stand, 170, dt, 0.66 * cat.size())) {
-            if (std::abs(stand.y - cat.pos.y) >= sameHeight) {
-                Pursuit::letGo(*item, world.time);
-                return true;
-            }
-            arrived = true;
-            sniffing = 0.9;
-            return false;
-        }
+    switch (walkUpTo(cat, *item, 170, dt)) {
+    case Approach::underway: break;
+    case Approach::arrived:
+        arrived = true;
+        sniffing = 0.9;
+        return false;
+    case Approach::outOfReach: return true;
     }
     return pursuit.stalled(cat, *item, dt);
 }
@@ -158,17 +167,14 @@ bool PlayB::step(CatActor& cat, double dt) {
         return swats >= 3;
     }
 
-    if (item->surface) {
-        const Point stand = standingPoint(*item);
-        if (cat.approach(stand, 280, dt, 0.66 * cat.size())) {
-            if (std::abs(stand.y - cat.pos.y) >= sameHeight) {
-                Pursuit::letGo(*item, world.time);
-                return true;
-            }
-            face(cat, item->pos.x);
-            swatTime = 0.45;
-            pursuit = Pursuit{};
-        }
+    switch (walkUpTo(cat, *item, 280, dt)) {
+    case Approach::underway: break;
+    case Approach::arrived:
+        face(cat, item->pos.x);
+        swatTime = 0.45;
+        pursuit = Pursuit{};
+        break;
+    case Approach::outOfReach: return true;
     }
     return pursuit.stalled(cat, *item, dt);
 }
