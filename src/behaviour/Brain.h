@@ -46,6 +46,8 @@ public:
     bool reactToMusic(CatActor& cat, const Temperament& nature);
     // The desk objects the cat may use now, in the world's order.
     std::vector<std::shared_ptr<WorldItem>> usableObjects(const CatActor& cat) const;
+    // The first of those to sleep on, or none.
+    std::shared_ptr<WorldItem> sleepingPlace(const CatActor& cat) const;
     void useObject(CatActor& cat, const std::vector<std::shared_ptr<WorldItem>>& from);
     void wander(CatActor& cat, double speed);
     void walkAwayFromCursor(CatActor& cat);

@@ -281,6 +281,14 @@ std::vector<std::shared_ptr<WorldItem>> Brain::usableObjects(const CatActor& cat
     return out;
 }
 
+std::shared_ptr<WorldItem> Brain::sleepingPlace(const CatActor& cat) const {
+    for (const std::shared_ptr<WorldItem>& item : usableObjects(cat)) {
+        const WorldItem::PlacedDeskObject* placed = item->deskObject();
+        if (placed && placed->object.use == DeskObject::Use::sleepOn) return item;
+    }
+    return nullptr;
+}
+
 void Brain::useObject(CatActor& cat, const std::vector<std::shared_ptr<WorldItem>>& from) {
     const std::optional<std::shared_ptr<WorldItem>> chosen = Draw::element(systemRandom(), from);
     if (!chosen) return;
@@ -304,14 +312,7 @@ void Brain::goToSleep(CatActor& cat, const Mind& mind, const Temperament& nature
     World& w = *world;
     const double s = sleepSeconds(mind.tiredness);
 
-    std::shared_ptr<WorldItem> bed;
-    for (const std::shared_ptr<WorldItem>& item : usableObjects(cat)) {
-        const WorldItem::PlacedDeskObject* placed = item->deskObject();
-        if (placed && placed->object.use == DeskObject::Use::sleepOn) {
-            bed = item;
-            break;
-        }
-    }
+    const std::shared_ptr<WorldItem> bed = sleepingPlace(cat);
 
     std::deque<std::shared_ptr<Behavior>> steps;
     if (bed) {

@@ -109,13 +109,9 @@ void Brain::checkInterrupts(CatActor& cat) {
 }
 
 void Brain::nap(CatActor& cat, double seconds) {
-    for (const std::shared_ptr<WorldItem>& item : usableObjects(cat)) {
-        const WorldItem::PlacedDeskObject* placed = item->deskObject();
-        if (!placed || placed->object.use != DeskObject::Use::sleepOn) continue;
-        if (std::shared_ptr<UseObjectB> use = UseObjectB::make(item, seconds, true)) {
-            cat.run(std::move(use));
-            return;
-        }
+    if (std::shared_ptr<UseObjectB> use = UseObjectB::make(sleepingPlace(cat), seconds, true)) {
+        cat.run(std::move(use));
+        return;
     }
     cat.run(std::make_shared<SleepB>(seconds, 0, 8));
 }
