@@ -29,9 +29,7 @@ bool isCandidateFood(const WorldItem& item, double worldTime) {
 bool isInvitingToy(const WorldItem& item, double worldTime) {
     const Toy* toy = item.toy();
     if (!toy || item.claimedBy || item.isHeld || item.gone) return false;
-    const bool live = toy->style == Toy::Style::scurry || toy->style == Toy::Style::flutter ||
-                      toy->style == Toy::Style::bubbles;
-    if (!live && !(worldTime - item.thrownAt < 10)) return false;
+    if (!PlayB::isLive(toy->style) && !(worldTime - item.thrownAt < 10)) return false;
     return worldTime >= item.ignoredUntil;
 }
 
@@ -100,9 +98,7 @@ void Brain::checkInterrupts(CatActor& cat) {
     if (!cat.cooldownOver("play") || runs(cat, Behavior::Kind::chaseCursor)) return;
     for (const std::shared_ptr<WorldItem>& item : w.items) {
         if (!isInvitingToy(*item, w.time)) continue;
-        const Toy::Style style = item->toy()->style;
-        const bool airy = style == Toy::Style::flutter || style == Toy::Style::floaty || style == Toy::Style::bubbles;
-        cat.cooldowns["play"] = cat.time + (airy ? 2 : 8);
+        cat.cooldowns["play"] = cat.time + (PlayB::isAiry(item->toy()->style) ? 2 : 8);
         cat.run(std::make_shared<PlayB>(item));
         return;
     }

@@ -47,7 +47,7 @@ Approach walkUpTo(CatActor& cat, WorldItem& item, double speed, double dt) {
 bool isAirToy(const WorldItem& item) {
     const Toy* toy = item.toy();
     if (!toy) return false;
-    return toy->style == Toy::Style::flutter || toy->style == Toy::Style::floaty || toy->style == Toy::Style::bubbles;
+    return PlayB::isAiry(toy->style);
 }
 
 } // namespace
@@ -139,10 +139,8 @@ void PlayB::end(CatActor& cat) {
     double wait = 8;
     if (item) {
         item->claimedBy.reset();
-        if (const Toy* toy = item->toy()) {
-            if (toy->style == Toy::Style::scurry || toy->style == Toy::Style::flutter || toy->style == Toy::Style::bubbles)
-                wait = 15;
-        }
+        const Toy* toy = item->toy();
+        if (toy && PlayB::isLive(toy->style)) wait = 15;
     }
     cat.cooldowns["play"] = cat.time + wait;
 }

@@ -7,6 +7,7 @@
 #include "behaviour/Behavior.h"
 #include "behaviour/Pursuit.h"
 #include "model/DeskObject.h"
+#include "model/Toy.h"
 
 class WorldItem;
 
@@ -67,6 +68,15 @@ public:
     bool touching = false;
 
     static constexpr double catchRadius = 0.62;  // of the cat's size, from the head
+
+    // A toy that moves by itself.
+    static bool isLive(Toy::Style style) {
+        return style == Toy::Style::scurry || style == Toy::Style::flutter || style == Toy::Style::bubbles;
+    }
+    // A toy that stays up in the air: it is followed and caught rather than swatted.
+    static bool isAiry(Toy::Style style) {
+        return style == Toy::Style::flutter || style == Toy::Style::floaty || style == Toy::Style::bubbles;
+    }
 
 private:
     bool stepAir(CatActor& cat, double dt);
