@@ -141,6 +141,8 @@ public:
     double paceTowardsEdge(double want, double dt);
     // Full speed from 0.7 body sizes away, down to 40 % at the target.
     double easedSpeed(double speed, double distance) const;
+    // Drops into the air at `velocity`, falling rather than leaping; `surface` is left as it is.
+    void startFalling(Vec velocity);
     // +1 when x lies right of the cat, else -1.
     double directionToward(double x) const { return x > pos.x ? 1 : -1; }
 
@@ -188,7 +190,6 @@ private:
     void followSurface(double dt);
     void followWindow(std::uint32_t id, double dt);
     void fall(bool surprised);
-    void startFalling(Vec velocity);
     // Some tracker platform of the window holds the cat within the window-end tolerance.
     bool windowStillHolds(std::uint32_t id) const;
     double endTolerance() const;

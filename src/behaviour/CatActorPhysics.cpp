@@ -109,10 +109,7 @@ void CatActor::followSurface(double dt) {
     const double f = Surfaces::floor(pos.x, pos.y, world->screens);
     if (f < pos.y - 2) {
         // The floor went away (a screen was unplugged or its panel hid): drop quietly.
-        vel = {};
-        motion = Motion::airborne;
-        lastSurfaceFrame.reset();
-        fellOff = true;
+        startFalling({});
     } else {
         pos.y = f;
     }
@@ -220,10 +217,7 @@ void CatActor::fall(bool surprised) {
     rideTime = 0;
     leanTarget = 0;
     surface = SurfaceRef::ground();
-    vel = {};
-    motion = Motion::airborne;
-    lastSurfaceFrame.reset();
-    fellOff = true;
+    startFalling({});
     if (surprised) {
         exprOverride = Expression::surprised;
         exprUntil = time + 1;

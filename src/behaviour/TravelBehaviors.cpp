@@ -18,10 +18,7 @@ namespace {
 void dropOffTop(CatActor& cat, Vec velocity) {
     cat.pos.y -= 0.5;
     cat.surface = SurfaceRef::ground();
-    cat.vel = velocity;
-    cat.motion = CatActor::Motion::airborne;
-    cat.lastSurfaceFrame.reset();
-    cat.fellOff = true;
+    cat.startFalling(velocity);
 }
 
 } // namespace
