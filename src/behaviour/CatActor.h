@@ -189,6 +189,7 @@ private:
     void land(const Platform& p);
     void followSurface(double dt);
     void followWindow(std::uint32_t id, double dt);
+    void endRide();
     void fall(bool surprised);
     // Some tracker platform of the window holds the cat within the window-end tolerance.
     bool windowStillHolds(std::uint32_t id) const;

@@ -173,9 +173,7 @@ void CatActor::followWindow(std::uint32_t id, double dt) {
                 rideReversals = std::max(rideReversals - 1.3 * dt, 0.0);
 
                 if (rideReversals > 3 || speed > 5200) {
-                    isRiding = false;
-                    rideTime = 0;
-                    leanTarget = 0;
+                    endRide();
                     run(std::make_shared<DizzyB>(2.2));
                     motion = Motion::airborne;
                     vel = {clampBetween(0.6 * dx / t, -900, 900), 520};
@@ -187,9 +185,7 @@ void CatActor::followWindow(std::uint32_t id, double dt) {
             if (isRiding) {
                 rideTime -= 3 * dt;
                 if (rideTime <= 0) {
-                    isRiding = false;
-                    rideTime = 0;
-                    leanTarget = 0;
+                    endRide();
                 }
             }
             // The part of the top under the cat may have been covered by another window.
@@ -212,10 +208,14 @@ bool CatActor::windowStillHolds(std::uint32_t id) const {
 // lands near an end is not dropped again at the next look.
 double CatActor::endTolerance() const { return std::max(10.0, 0.1 * size()); }
 
-void CatActor::fall(bool surprised) {
+void CatActor::endRide() {
     isRiding = false;
     rideTime = 0;
-    leanTarget = 0;
+    leanTarget = 0;  // the lean came from the ride
+}
+
+void CatActor::fall(bool surprised) {
+    endRide();
     surface = SurfaceRef::ground();
     startFalling({});
     if (surprised) {
