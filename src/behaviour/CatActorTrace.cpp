@@ -98,8 +98,7 @@ void CatActor::writeTrace(double dt) {
     line += ',';
     appendFixed(line, dt, 3);
     // Body points in 32-bit arithmetic and without the depth shift of the screen points.
-    const glm::vec3 feet[4] = {k.feet[0], k.feet[1], k.feet[2], k.feet[3]};
-    for (const glm::vec3& p : {k.pelvis, k.chest, k.headCenter, k.tailTip, feet[0], feet[1], feet[2], feet[3]}) {
+    for (const glm::vec3& p : {k.pelvis, k.chest, k.headCenter, k.tailTip, k.feet[0], k.feet[1], k.feet[2], k.feet[3]}) {
         line += ' ';
         appendList(line, {x + p.x * unit, y + p.y * unit}, 1);
     }
