@@ -180,6 +180,8 @@ private:
     void dumpFrame();
 
     void measureGroundSpeed(double dt);
+    // Eases `catPace` toward the target pace, points a second.
+    void easePace(double target, double dt);
     void stepBehavior(double dt);
     void launch(Point target);
 

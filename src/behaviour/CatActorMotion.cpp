@@ -29,8 +29,7 @@ CatActor::WalkResult CatActor::walk(double direction, double speed, double dt, b
 
     moved = true;
     const double target = braking ? 0 : s * speed / 108 * anim.travelFactor();
-    const double rate = target > catPace ? target / std::max(s, 1.0) * 1.4 + 2.6 : 6.5;
-    catPace += (target - catPace) * std::min(rate * dt, 1.0);
+    easePace(target, dt);
     if (target == 0 && catPace < 0.012 * s) catPace = 0;
 
     const double x = pos.x + catPace * facing * dt;
@@ -99,7 +98,7 @@ bool CatActor::approach(Point target, double speed, double dt, double reach) {
     const double m = 0.82 * s + 1;
     const double tx = clampBetween(target.x, bounds.minX() + m, bounds.maxX() - m);
     const double dist = std::abs(tx - pos.x);
-    const double dir = tx > pos.x ? 1 : -1;
+    const double dir = directionToward(tx);
     const double dy = target.y - pos.y;
     const Point landing{tx, target.y};
 
@@ -143,11 +142,14 @@ bool CatActor::approach(Point target, double speed, double dt, double reach) {
 }
 
 double CatActor::paceTowardsEdge(double want, double dt) {
-    const double target = want * anim.travelFactor();
-    const double rate = target > catPace ? std::min((target / std::max(size(), 1.0) * 1.4 + 2.6) * dt, 1.0)
-                                         : std::min(6.5 * dt, 1.0);
-    catPace += (target - catPace) * rate;
+    easePace(want * anim.travelFactor(), dt);
     return catPace * dt;
+}
+
+void CatActor::easePace(double target, double dt) {
+    // Speeding up is quicker for a faster target and a smaller cat; slowing down is steady.
+    const double rate = target > catPace ? target / std::max(size(), 1.0) * 1.4 + 2.6 : 6.5;
+    catPace += (target - catPace) * std::min(rate * dt, 1.0);
 }
 
 double CatActor::easedSpeed(double speed, double distance) const {
