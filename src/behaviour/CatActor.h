@@ -145,6 +145,8 @@ public:
     void startFalling(Vec velocity);
     // +1 when x lies right of the cat, else -1.
     double directionToward(double x) const { return x > pos.x ? 1 : -1; }
+    // Turns to x; a point straight above or below counts as on the right.
+    void faceToward(double x) { facing = x >= pos.x ? 1 : -1; }
 
     // True while the running behaviour is sleep, or sleeping on a desk object.
     bool isAsleep() const;

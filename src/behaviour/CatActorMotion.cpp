@@ -73,7 +73,7 @@ void CatActor::jump(Point target) {
     if (motion != Motion::grounded || pendingJump) return;
     const double crouch = std::min((std::abs(target.x - pos.x) * 0.3 + std::abs(target.y - pos.y)) / 1400, 0.22) + 0.2;
     pendingJump = PendingJump{target, crouch};
-    facing = target.x >= pos.x ? 1 : -1;
+    faceToward(target.x);
     moved = true;
 }
 

@@ -29,8 +29,6 @@ bool coin() { return Draw::boolean(systemRandom()); }
 // Where the cat's feet meet the support of a resting item.
 Point standingPoint(const WorldItem& item) { return {item.pos.x, item.pos.y - item.foot()}; }
 
-void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
-
 enum class Approach { underway, arrived, outOfReach };
 
 // Walks up to an item resting on a surface. An item whose support is not at the cat's height
@@ -72,7 +70,7 @@ bool EatB::step(CatActor& cat, double dt) {
     World& world = *cat.world;
 
     if (arrived) {
-        face(cat, item->pos.x);
+        cat.faceToward(item->pos.x);
         if (sniffing > 0) {
             sniffing -= dt;
             if (sniffing > 0) return false;
@@ -168,7 +166,7 @@ bool PlayB::step(CatActor& cat, double dt) {
     switch (walkUpTo(cat, *item, 280, dt)) {
     case Approach::underway: break;
     case Approach::arrived:
-        face(cat, item->pos.x);
+        cat.faceToward(item->pos.x);
         swatTime = 0.45;
         pursuit = Pursuit{};
         break;
@@ -230,7 +228,7 @@ std::optional<Point> PlayB::focus() const {
 
 // ---- pouncing --------------------------------------------------------------------------------
 
-void PounceB::begin(CatActor& cat) { face(cat, target.x); }
+void PounceB::begin(CatActor& cat) { cat.faceToward(target.x); }
 
 bool PounceB::step(CatActor& cat, double dt) {
     if (stalking) {
@@ -315,7 +313,7 @@ bool UseObjectB::step(CatActor& cat, double dt) {
         case DeskObject::Use::drink:
         case DeskObject::Use::nibble:
         case DeskObject::Use::watch:
-        case DeskObject::Use::knockOver: face(cat, item->pos.x); break;
+        case DeskObject::Use::knockOver: cat.faceToward(item->pos.x); break;
         default: break;
         }
         timer -= dt;
@@ -333,7 +331,7 @@ bool UseObjectB::step(CatActor& cat, double dt) {
         return timer <= 0;
     }
     case Phase::swinging:
-        face(cat, item->pos.x);
+        cat.faceToward(item->pos.x);
         timer -= dt;
         if (timer > 0) return false;
         world.knockOver(*item, cat.facing);
@@ -418,7 +416,7 @@ bool HuntB::step(CatActor& cat, double dt) {
     if (cat.motion != CatActor::Motion::grounded) return cat.motion != CatActor::Motion::airborne;
 
     if (phase == Phase::wiggling) {
-        face(cat, targetX);
+        cat.faceToward(targetX);
         if (phaseTime > 0.85) {
             phase = Phase::leaping;
             phaseTime = 0;

@@ -21,8 +21,6 @@ constexpr const char* dizzyStar = "\xF0\x9F\x92\xAB";
 
 double uniform(double lo, double hi) { return Draw::closed(systemRandom(), lo, hi); }
 
-void face(CatActor& cat, double x) { cat.facing = x >= cat.pos.x ? 1 : -1; }
-
 // Up in the air the behaviour waits; held or clinging, it is over.
 std::optional<bool> offTheGround(const CatActor& cat) {
     if (cat.motion == CatActor::Motion::grounded) return std::nullopt;
@@ -78,7 +76,7 @@ bool VisitCursorB::step(CatActor& cat, double dt) {
     if (const auto over = offTheGround(cat)) return *over;
     const Point mouse = cat.world->mouse;
     if (arrived) {
-        face(cat, mouse.x);
+        cat.faceToward(mouse.x);
         if (!bumped && bumpHead(cat)) {
             bumped = true;
             Sound::shared().purr();
@@ -106,7 +104,7 @@ bool BidB::step(CatActor& cat, double dt) {
     }
     const Point mouse = world.mouse;
     if (arrived) {
-        cat.facing = cat.pos.x <= mouse.x ? 1 : -1;
+        cat.faceToward(mouse.x);
         if (!bumped && bumpHead(cat)) bumped = true;
         callTimer -= dt;
         if (rung > 0 && calls < rung + 1 && callTimer <= 0 && !world.isFocused()) {
@@ -136,12 +134,12 @@ void BidB::end(CatActor& cat) {
 void SulkB::begin(CatActor& cat) { cat.facing = cat.world->mouse.x >= cat.pos.x ? -1 : 1; }
 
 void HissB::begin(CatActor& cat) {
-    face(cat, cat.world->mouse.x);
+    cat.faceToward(cat.world->mouse.x);
     if (!cat.world->isFocused()) Sound::shared().meow("hhhss", 0.8 * cat.cat().dna.voice, false);
 }
 
 void SwatB::begin(CatActor& cat) {
-    face(cat, cat.world->mouse.x);
+    cat.faceToward(cat.world->mouse.x);
     Sound::shared().meow("mrr", cat.cat().dna.voice, false);
 }
 
