@@ -15,10 +15,6 @@
 
 namespace {
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-bool runs(const CatActor& cat, Behavior::Kind kind) { return cat.behavior && cat.behavior->kind() == kind; }
-
 // Food nobody is after that the cat has not turned down or given up on.
 bool isCandidateFood(const WorldItem& item, double worldTime) {
     return item.food() && !item.claimedBy && !item.isHeld && !item.gone && !item.refused &&
@@ -37,7 +33,7 @@ bool isInvitingToy(const WorldItem& item, double worldTime) {
 
 bool Brain::shouldBolt(const CatActor& cat, TrustStage stage) const {
     if (stage >= TrustStage::regular) return false;
-    if (runs(cat, Behavior::Kind::leave) || runs(cat, Behavior::Kind::arrive)) return false;
+    if (cat.runs(Behavior::Kind::leave) || cat.runs(Behavior::Kind::arrive)) return false;
     if (stage == TrustStage::visitor && world->cursorToy) return false;
     const double d = distance(world->mouse, cat.center());
     if (stage == TrustStage::visitor) return d < 120 && world->mouseSpeed >= 1300;
@@ -89,13 +85,13 @@ void Brain::checkInterrupts(CatActor& cat) {
 
     if (stage == TrustStage::stranger || w.sensors.reduceMotion) return;
 
-    if (w.cursorToy && cat.cooldownOver("chase") && !runs(cat, Behavior::Kind::chaseCursor)) {
+    if (w.cursorToy && cat.cooldownOver("chase") && !cat.runs(Behavior::Kind::chaseCursor)) {
         const double patience = Draw::closed(systemRandom(), 18.0, 30.0);
         cat.run(std::make_shared<ChaseCursorB>(0.6, 3, patience));
         return;
     }
 
-    if (!cat.cooldownOver("play") || runs(cat, Behavior::Kind::chaseCursor)) return;
+    if (!cat.cooldownOver("play") || cat.runs(Behavior::Kind::chaseCursor)) return;
     for (const std::shared_ptr<WorldItem>& item : w.items) {
         if (!isInvitingToy(*item, w.time)) continue;
         cat.cooldowns["play"] = cat.time + (PlayB::isAiry(item->toy()->style) ? 2 : 8);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour/Behavior.h"
 #include "model/Cat.h"
 #include "model/Expression.h"
 #include "model/Mood.h"
@@ -22,7 +23,6 @@
 #include "world/Sprite.h"
 #include "world/SurfaceRef.h"
 
-class Behavior;
 class World;
 class WorldItem;
 
@@ -148,6 +148,8 @@ public:
     // Turns to x; a point straight above or below counts as on the right.
     void faceToward(double x) { facing = x >= pos.x ? 1 : -1; }
 
+    // True while the running behaviour is of this kind.
+    bool runs(Behavior::Kind kind) const { return behavior && behavior->kind() == kind; }
     // True while the running behaviour is sleep, or sleeping on a desk object.
     bool isAsleep() const;
     // True while the cat is in the air, held, clinging, walking, about to jump or riding, or

@@ -97,7 +97,7 @@ void CatActor::land(const Platform& p) {
     if (v < -900) thud();
     // The callback may run another behaviour, releasing this one mid-call.
     if (const std::shared_ptr<Behavior> b = behavior) b->landed(*this, -v);
-    if (v < -1650 && !(behavior && behavior->kind() == Behavior::Kind::dizzy))
+    if (v < -1650 && !runs(Behavior::Kind::dizzy))
         run(std::make_shared<DizzyB>(2.0));
 }
 

@@ -179,8 +179,8 @@ bool PlayB::stepAir(CatActor& cat, double dt) {
     World& world = *cat.world;
     const double s = cat.size();
     const Point head = cat.head();
-    const double distance = std::hypot(item->pos.x - head.x, item->pos.y - head.y);
-    if (distance >= catchRadius * s) {
+    const double reach = distance(item->pos, head);
+    if (reach >= catchRadius * s) {
         touching = false;
     } else if (!touching) {
         touching = true;

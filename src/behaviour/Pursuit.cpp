@@ -1,14 +1,12 @@
 #include "behaviour/Pursuit.h"
 
-#include <cmath>
-
 #include "behaviour/CatActor.h"
 #include "world/World.h"
 #include "world/WorldItem.h"
 
 bool Pursuit::stalled(const CatActor& cat, WorldItem& item, double dt) {
-    const double d = std::hypot(item.pos.x - cat.pos.x, item.pos.y - cat.pos.y);
-    if (std::hypot(item.pos.x - lastSeen.x, item.pos.y - lastSeen.y) > 4) {
+    const double d = distance(item.pos, cat.pos);
+    if (distance(item.pos, lastSeen) > 4) {
         lastSeen = item.pos;
         nearest = d;
         idle = 0;

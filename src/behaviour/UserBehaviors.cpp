@@ -31,7 +31,7 @@ std::optional<bool> offTheGround(const CatActor& cat) {
 bool bumpHead(CatActor& cat) {
     const Point head = cat.head();
     const Point mouse = cat.world->mouse;
-    if (std::hypot(mouse.x - head.x, mouse.y - head.y) >= 0.5 * cat.size()) return false;
+    if (distance(mouse, head) >= 0.5 * cat.size()) return false;
     cat.pettedEase = 1;
     cat.world->particles.hearts(head, 2);
     cat.world->noteFirst("headbump", "Bumped its head on your cursor. On purpose.");

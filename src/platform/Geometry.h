@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 // Global desktop points, y up, anchored at the bottom-left of the primary screen. 64-bit:
 // the world adds small steps to large coordinates every tick.
@@ -32,6 +33,8 @@ inline Point operator-(Point p, Vec v) { return {p.x - v.dx, p.y - v.dy}; }
 inline Vec operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 inline Vec operator+(Vec a, Vec b) { return {a.dx + b.dx, a.dy + b.dy}; }
 inline Vec operator*(Vec v, double s) { return {v.dx * s, v.dy * s}; }
+
+inline double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Origin (x, y) is the minimum corner; w and h are never negative in records the platform hands out.
 struct Rect {

@@ -96,7 +96,7 @@ Point confine(Point p, double radius, double foot, const std::vector<Rect>& rect
         // min(max()) rather than clamp: a rectangle narrower than the item has lo > hi.
         const Point c{std::min(std::max(p.x, r.minX() + radius), r.maxX() - radius),
                       std::min(std::max(p.y, r.minY() + foot), r.maxY() - radius)};
-        const double d = std::hypot(c.x - p.x, c.y - p.y);
+        const double d = distance(c, p);
         if (first || d < bestDistance) {
             best = c;
             bestDistance = d;

@@ -490,7 +490,5 @@ void World::noteFirst(std::string_view key, std::string_view text) {
 }
 
 bool World::catIsArrivingOrLeaving(const CatActor& cat) const {
-    if (!cat.behavior) return false;
-    const Behavior::Kind kind = cat.behavior->kind();
-    return kind == Behavior::Kind::arrive || kind == Behavior::Kind::leave;
+    return cat.runs(Behavior::Kind::arrive) || cat.runs(Behavior::Kind::leave);
 }

@@ -30,10 +30,6 @@ constexpr double itemReach = 1.15;      // radii around an item's centre that ta
 constexpr double throwWindow = 0.12;    // seconds of pointer samples that make a throw
 constexpr double throwLimit = 2600;     // points a second, each component
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-bool runs(const CatActor& cat, Behavior::Kind kind) { return cat.behavior && cat.behavior->kind() == kind; }
-
 void showFace(CatActor& cat, Expression face, double seconds) {
     cat.exprOverride = face;
     cat.exprUntil = cat.time + seconds;
@@ -244,7 +240,7 @@ void World::stroke(std::shared_ptr<CatActor> cat) {
     const TrustStage reached = stage();
     if (reached == TrustStage::stranger) return;
     if (!cat->cooldownOver("huff")) return;
-    if (runs(*cat, Behavior::Kind::leave) || runs(*cat, Behavior::Kind::swat)) return;
+    if (cat->runs(Behavior::Kind::leave) || cat->runs(Behavior::Kind::swat)) return;
 
     bool asleep = false;
     if (cat->isAsleep()) {

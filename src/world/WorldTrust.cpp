@@ -2,7 +2,6 @@
 // their announcements, meals, refusals, play, desk objects, unanswered bids and patience.
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "behaviour/CatActor.h"
@@ -98,7 +97,7 @@ void World::earn(TrustEvent event) {
 
 void World::finishTreat(CatActor& cat, WorldItem& item) {
     item.gone = true;
-    const double d = std::hypot(mouse.x - cat.pos.x, mouse.y - cat.pos.y);
+    const double d = distance(mouse, cat.pos);
 
     if (store.state().cat) store.mutate([](GameState& s) { s.cat->treats += 1; });
 
