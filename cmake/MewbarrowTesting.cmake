@@ -1,13 +1,14 @@
 include(GoogleTest)
 
-# mewbarrow_add_tests(<name> LABEL <unit|sim|x11|gl> SOURCES <files...> [LIBRARIES <targets...>])
+# mewbarrow_add_tests(<name> LABEL <unit|sim|x11|gl|long> SOURCES <files...> [LIBRARIES <targets...>])
 # One test program; its cases are listed when ctest runs (PRE_TEST), so a sanitized
-# binary never runs during the build. Every case runs with OpenAL's silent null driver, so no
+# binary never runs during the build. `long` marks runs of minutes that scripts/test leaves
+# out; `ctest -L long` runs them. Every case runs with OpenAL's silent null driver, so no
 # test reaches the machine's sound server or card.
 function(mewbarrow_add_tests name)
   cmake_parse_arguments(arg "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
-  if(NOT arg_LABEL MATCHES "^(unit|sim|x11|gl)$")
-    message(FATAL_ERROR "mewbarrow_add_tests(${name}): LABEL must be unit, sim, x11 or gl")
+  if(NOT arg_LABEL MATCHES "^(unit|sim|x11|gl|long)$")
+    message(FATAL_ERROR "mewbarrow_add_tests(${name}): LABEL must be unit, sim, x11, gl or long")
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
