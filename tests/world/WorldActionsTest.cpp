@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,44 @@ TEST_F(WorldActions, BeginningAPlacingReplacesTheLastAndSaysHowToCancel) {
     EXPECT_EQ(store->live().placing, "Ball of yarn");
     EXPECT_EQ(World::placingName(*world->placing), "Ball of yarn");
     EXPECT_EQ(world->toasts.list.size(), 2u);
+}
+
+TEST_F(WorldActions, TheToastsSayExactlyWhatToDo) {
+    struct Row {
+        const char* name;
+        double trust;  // of a cat on screen; below 0, a cat that is away
+        std::function<void(World&)> act;
+        const char* text;
+        double life;
+    };
+    const Row rows[] = {
+        {"placing food", -1, [](World& w) { w.beginPlacing(*Food::byID("tuna")); },
+         "Click to put down the tuna. Esc or right-click to cancel.", 3.5},
+        {"placing a toy", -1, [](World& w) { w.beginPlacing(toyNamed("yarn")); },
+         "Click to put down the ball of yarn. Esc or right-click to cancel.", 3.5},
+        {"placing a desk object", -1, [](World& w) { w.beginPlacing(*DeskObject::byID("post")); },
+         "Click to put down the scratching post. Esc or right-click to cancel.", 3.5},
+        {"calling a cat that is away", -1, [](World& w) { w.call(); }, "You called. It'll think about it.", 3},
+        {"a nap suggested to a visitor", 12, [](World& w) { w.suggestNap(); },
+         "It isn't going to sleep with you watching. Not yet.", 3.5},
+        {"the laser", -1, [](World& w) { w.tossToy(toyNamed("laser")); }, "Laser dot out. Esc puts it away.", 3.5},
+        {"the wand", -1, [](World& w) { w.tossToy(toyNamed("wand")); }, "Feather wand out. Esc puts it away.", 3.5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.trust >= 0) {
+            catOnScreen(row.trust);
+        } else {
+            giveCat();
+            makeAndStart();
+        }
+        row.act(*world);
+        ASSERT_EQ(world->toasts.list.size(), 1u);
+        EXPECT_EQ(world->toasts.list.back().text, row.text);
+        EXPECT_EQ(world->toasts.list.back().life, row.life);
+        world.reset();
+        store.reset();
+    }
 }
 
 TEST_F(WorldActions, TheLiveStateIsPublishedOnlyWhenItChanges) {

@@ -257,6 +257,34 @@ TEST_F(WorldTrust, PlayCountsAndDeskObjectsWriteTheirFirstLines) {
     EXPECT_EQ(journalTexts().back(), "It tried out the cushion.");
 }
 
+TEST_F(WorldTrust, EachDeskObjectsFirstUseWritesItsOwnLine) {
+    struct Row {
+        const char* object;
+        bool sleeping;
+        const char* key;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"box", false, "box", "It got in the box. It's a very good box."},
+        {"bed", true, "bed", "It fell asleep on the cushion."},
+        {"post", false, "post", "It sharpened its claws on the post, and not on you."},
+        {"water", false, "water", "It had a drink, and got most of it in."},
+        {"grass", false, "grass", "It ate some grass, and looked as if it regretted it."},
+        {"sun", false, "sun", "It found the patch of sun."},
+        {"goldfish", false, "goldfish", "It's found something to watch that isn't you."},
+    };
+    makeWorld(0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.object);
+        const std::size_t before = journalTexts().size();
+        world->noteUse(*DeskObject::byID(row.object), row.sleeping);
+        world->noteUse(*DeskObject::byID(row.object), row.sleeping);  // a first, once
+        ASSERT_EQ(journalTexts().size(), before + 1);
+        EXPECT_EQ(journalTexts().back(), row.line);
+        EXPECT_TRUE(store->state().firsts.contains(row.key));
+    }
+}
+
 TEST_F(WorldTrust, KnockingOverTipsTheObjectAndDirtiesThePlacements) {
     makeWorld(0);
     DeskObject mug;
