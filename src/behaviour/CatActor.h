@@ -143,6 +143,9 @@ public:
     double easedSpeed(double speed, double distance) const;
     // Drops into the air at `velocity`, falling rather than leaping; `surface` is left as it is.
     void startFalling(Vec velocity);
+    // Lets go of the window top the cat stands on, falling at `velocity`, to land on whatever
+    // lies below it and never on that top again.
+    void dropOffTop(Vec velocity);
     // +1 when x lies right of the cat, else -1.
     double directionToward(double x) const { return x > pos.x ? 1 : -1; }
     // Turns to x; a point straight above or below counts as on the right.

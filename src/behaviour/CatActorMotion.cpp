@@ -58,7 +58,7 @@ CatActor::WalkResult CatActor::walk(double direction, double speed, double dt, b
     }
     if (!stepOffLedge) return WalkResult::ledge;
     pos.x = x;
-    startFalling({facing * speed * 0.8, 40});
+    dropOffTop({facing * speed * 0.8, 40});
     return WalkResult::ok;
 }
 
@@ -67,6 +67,16 @@ void CatActor::startFalling(Vec velocity) {
     motion = Motion::airborne;
     lastSurfaceFrame.reset();
     fellOff = true;
+}
+
+void CatActor::dropOffTop(Vec velocity) {
+    // A flier lands on any top it crosses on the way down, the one it left included, and the
+    // ground point is still over this one. Starting deeper under it than the velocity can lift
+    // the cat keeps it from ever crossing it again.
+    const double rise = std::max(velocity.dy, 0.0);
+    pos.y -= 0.5 + rise * rise / (2 * gravity);
+    surface = SurfaceRef::ground();
+    startFalling(velocity);
 }
 
 void CatActor::jump(Point target) {

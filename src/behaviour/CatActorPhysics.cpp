@@ -216,8 +216,7 @@ void CatActor::endRide() {
 
 void CatActor::fall(bool surprised) {
     endRide();
-    surface = SurfaceRef::ground();
-    startFalling({});
+    dropOffTop({});
     if (surprised) {
         exprOverride = Expression::surprised;
         exprUntil = time + 1;

@@ -10,19 +10,6 @@
 #include "world/Surfaces.h"
 #include "world/World.h"
 
-namespace {
-
-// Lets go of the window top the cat stands on. It starts half a point under the top: a flier
-// lands on any top it crosses, the one it starts from included, and with no downward speed of
-// its own it would be put straight back.
-void dropOffTop(CatActor& cat, Vec velocity) {
-    cat.pos.y -= 0.5;
-    cat.surface = SurfaceRef::ground();
-    cat.startFalling(velocity);
-}
-
-} // namespace
-
 std::optional<Expression> IdleB::expression() const {
     if (flavor == Flavor::yawn && elapsed < 1.1) return Expression::sleepy;
     return std::nullopt;
@@ -143,7 +130,7 @@ bool ClimbB::step(CatActor& cat, double dt) {
         if (cat.surface.windowId) {
             // The wall is only reached from the floor: off the window top it goes, and the next
             // step gives up.
-            dropOffTop(cat, cat.vel);
+            cat.dropOffTop(cat.vel);
         } else {
             cat.pos.y = Surfaces::floor(cat.pos.x, cat.pos.y, world.screens);
         }
@@ -210,7 +197,7 @@ bool LeaveB::step(CatActor& cat, double dt) {
         const double adultSpeed = 108 * (bolting ? 3.4 : 1);
         if (cat.walk(dir, adultSpeed, dt, true) != CatActor::WalkResult::blocked) return false;
         // The top runs into the screen edge: drop to the floor with a small push inward.
-        dropOffTop(cat, {-80 * dir, 0});
+        cat.dropOffTop({-80 * dir, 0});
         return false;
     }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ActorFixture.h"
+#include "behaviour/TravelBehaviors.h"
 
 namespace {
 
@@ -309,6 +313,105 @@ TEST_F(CatWalk, PacingTowardsAnEdgeEasesWithoutMoving) {
     EXPECT_NEAR(cat->catPace, 1.1 * size * rate / 60, 1e-9);
     EXPECT_NEAR(d, cat->catPace / 60, 1e-12);
     EXPECT_EQ(cat->pos.x, 900);
+}
+
+// ---- stepping off the end of a window top --------------------------------------------------
+
+// One screen of 1440 x 875 usable points with its floor at 0. The cat walks off an end of a
+// window top at 500 driven by the behaviour that steps off ledges: a wander with `willHopOff`
+// or a departure.
+class SteppingOff : public ActorFixture {
+protected:
+    void SetUp() override {
+        ActorFixture::SetUp();
+        makeWorld();
+    }
+
+    struct Fall {
+        int landings = 0;
+        std::vector<SurfaceRef> landedOn;
+        int crumples = 0;  // times the animator's landing restarted: the chest kicked down
+        bool flew = false;
+    };
+
+    // Ticks at `dt` until the cat has stood for a second after its first flight, or takes off
+    // again from where it landed (at most 15 s), counting landings and crumples.
+    Fall follow(CatActor& cat, double dt) {
+        Fall fall;
+        std::optional<double> groundedFor;
+        CatActor::Motion last = cat.motion;
+        float landClock = cat.anim.state().landTime;
+        for (double t = 0; t < 15 && !(groundedFor && *groundedFor >= 1); t += dt) {
+            tick(cat, dt);
+            if (cat.motion == CatActor::Motion::airborne) {
+                // A departure walks on off the lower top too: that next hop is not this one.
+                if (!fall.landedOn.empty() && fall.landedOn.back() != SurfaceRef::window(7)) break;
+                fall.flew = true;
+            }
+            if (last == CatActor::Motion::airborne && cat.motion == CatActor::Motion::grounded) {
+                ++fall.landings;
+                fall.landedOn.push_back(cat.surface);
+            }
+            last = cat.motion;
+            if (cat.anim.state().landTime < landClock) ++fall.crumples;
+            landClock = cat.anim.state().landTime;
+            if (fall.flew && cat.motion == CatActor::Motion::grounded) groundedFor = groundedFor.value_or(0) + dt;
+        }
+        return fall;
+    }
+};
+
+TEST_F(SteppingOff, AWalkOffEitherEndLandsOnceOnWhatLiesBelow) {
+    struct Mover {
+        const char* name;
+        double wanderSpeed;  // 0 for a departure
+        bool bolting;
+    };
+    const Mover movers[] = {
+        {"a slow wander", 55, false},
+        {"a lively wander", 172.5, false},
+        {"leaving", 0, false},
+        {"bolting", 0, true},
+    };
+    struct Below {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, Rect>> windows;
+        SurfaceRef lands;
+    };
+    for (const double end : {-1.0, 1.0}) {
+        // Leaving goes toward the nearer side of the screen: the top lies on the side of its end.
+        const Rect top = end < 0 ? Rect{200, 200, 400, 300} : Rect{840, 200, 400, 300};
+        const double endX = end < 0 ? top.minX() : top.maxX();
+        const Rect lower = end < 0 ? Rect{top.minX() - 250, 100, 300, 200} : Rect{top.maxX() - 50, 100, 300, 200};
+        const Below belows[] = {
+            {"the floor", {{7, top}}, SurfaceRef::ground()},
+            // In front of the top the cat leaves, so that its own top shows under the end.
+            {"a lower top", {{8, lower}, {7, top}}, SurfaceRef::window(8)},
+        };
+        for (const Below& below : belows) {
+            setWindows(below.windows);
+            refresh();
+            for (const double dt : {1.0 / 60, 1.0 / 30}) {
+                for (const Mover& mover : movers) {
+                    SCOPED_TRACE(std::string(mover.name) + (end < 0 ? " off the left end" : " off the right end") +
+                                 " onto " + below.name + " at " + std::to_string(std::lround(1 / dt)) + " ticks a second");
+                    auto cat = spawn({0, 0});
+                    standOn(*cat, 7, endX - end * 150);
+                    if (mover.wanderSpeed > 0)
+                        cat->run(std::make_shared<WanderB>(endX + end * 300, mover.wanderSpeed, true));
+                    else
+                        cat->run(std::make_shared<LeaveB>(mover.bolting));
+                    const Fall fall = follow(*cat, dt);
+                    ASSERT_TRUE(fall.flew);
+                    EXPECT_EQ(fall.landings, 1);
+                    ASSERT_FALSE(fall.landedOn.empty());
+                    EXPECT_EQ(fall.landedOn.front(), below.lands);
+                    EXPECT_EQ(fall.crumples, 1);
+                    EXPECT_LT(cat->pos.y, 500);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
