@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -13,13 +15,20 @@ class CatActor;
 class World;
 class WorldItem;
 
-// Chooses what the cat does next and breaks in when something more pressing comes up. It has
-// no state of its own; it reads the world and the cat, and remembers through the actor's
+// Chooses what the cat does next and breaks in when something more pressing comes up. It keeps
+// nothing between choices; it reads the world and the cat, and remembers through the actor's
 // cooldowns and plan.
 class Brain {
 public:
     // A menu entry: a weight of at least 0 and what it starts.
     using Option = std::pair<double, std::function<void()>>;
+
+    // Where every chance the brain takes comes from: the system generator's words, except that
+    // words put in `script` come first, one a draw, so that a test can pin each choice.
+    struct Chances {
+        std::deque<std::uint64_t> script;
+        std::uint64_t next();
+    };
 
     explicit Brain(World& world) : world(&world) {}
 
@@ -53,4 +62,13 @@ public:
     void walkAwayFromCursor(CatActor& cat);
 
     World* world;  // non-owning: the world outlives its brain
+    Chances chances;
+
+private:
+    // Uniform over lo to hi, both included.
+    double uniform(double lo, double hi);
+    // The same for ends that come from screen geometry and may arrive in either order.
+    double between(double a, double b);
+    // +1 or -1, even odds.
+    double side();
 };

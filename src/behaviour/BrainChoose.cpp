@@ -21,11 +21,6 @@
 
 namespace {
 
-double uniform(double lo, double hi) { return Draw::closed(systemRandom(), lo, hi); }
-
-// Ends that come from screen geometry may arrive in either order.
-double between(double a, double b) { return uniform(std::min(a, b), std::max(a, b)); }
-
 bool grounded(const CatActor& cat) { return cat.motion == CatActor::Motion::grounded; }
 
 Mind needsOf(const CatActor& cat) { return cat.cat().mind.value_or(Mind()); }
@@ -49,6 +44,19 @@ double energyFactor(Energy energy) {
 }
 
 } // namespace
+
+std::uint64_t Brain::Chances::next() {
+    if (script.empty()) return systemRandom().next();
+    const std::uint64_t word = script.front();
+    script.pop_front();
+    return word;
+}
+
+double Brain::uniform(double lo, double hi) { return Draw::closed(chances, lo, hi); }
+
+double Brain::between(double a, double b) { return uniform(std::min(a, b), std::max(a, b)); }
+
+double Brain::side() { return Draw::boolean(chances) ? 1 : -1; }
 
 void Brain::choose(CatActor& cat) {
     World& w = *world;
@@ -98,7 +106,7 @@ void Brain::choose(CatActor& cat) {
 
     const Mind mind = needsOf(cat);
     const Temperament nature(cat.cat().dna.seed);
-    switch (mind.decide(w.situation(), nature, systemRandom())) {
+    switch (mind.decide(w.situation(), nature, chances)) {
     case Want::sleep: goToSleep(cat, mind, nature); return;
     case Want::hunt:
         if (grounded(cat)) {
@@ -141,7 +149,7 @@ void Brain::weighted(const std::vector<Option>& options) {
     double sum = 0;
     for (const Option& option : options) sum += option.first;
     if (options.empty() || !(sum > 0)) return;
-    double r = Draw::halfOpen(systemRandom(), 0.0, sum);
+    double r = Draw::halfOpen(chances, 0.0, sum);
     for (const Option& option : options) {
         r -= option.first;
         if (r <= 0) {
@@ -290,7 +298,7 @@ std::shared_ptr<WorldItem> Brain::sleepingPlace(const CatActor& cat) const {
 }
 
 void Brain::useObject(CatActor& cat, const std::vector<std::shared_ptr<WorldItem>>& from) {
-    const std::optional<std::shared_ptr<WorldItem>> chosen = Draw::element(systemRandom(), from);
+    const std::optional<std::shared_ptr<WorldItem>> chosen = Draw::element(chances, from);
     if (!chosen) return;
     const WorldItem::PlacedDeskObject* placed = (*chosen)->deskObject();
     if (!placed) return;
@@ -411,9 +419,8 @@ bool Brain::reactToMusic(CatActor& cat, const Temperament& nature) {
     w.noteFirst("no-music", "Left the room over your taste in music.");
     Needs::change(w.store, &Mind::annoyance, 0.15);
     cat.run(std::make_shared<SulkB>(uniform(5, 9)));
-    const double side = Draw::boolean(systemRandom()) ? 1 : -1;
     std::deque<std::shared_ptr<Behavior>> plan;
-    plan.push_back(std::make_shared<WanderB>(cat.pos.x + side * 320, 90, false));
+    plan.push_back(std::make_shared<WanderB>(cat.pos.x + side() * 320, 90, false));
     cat.plan = std::move(plan);
     return true;
 }
@@ -423,9 +430,9 @@ void Brain::wander(CatActor& cat, double speed) {
         cat.run(idle(0.6, IdleB::Flavor::look));
         return;
     }
-    const double side = Draw::boolean(systemRandom()) ? 1 : -1;
-    const bool willHopOff = cat.surface.windowId && Draw::below(systemRandom(), 3) == 0;
-    const double x = cat.pos.x + side * uniform(80, 420);
+    const double dir = side();
+    const bool willHopOff = cat.surface.windowId && Draw::below(chances, 3) == 0;
+    const double x = cat.pos.x + dir * uniform(80, 420);
     cat.run(std::make_shared<WanderB>(x, speed, willHopOff));
 }
 

@@ -8,8 +8,6 @@
 #include "behaviour/Brain.h"
 #include "behaviour/CatActor.h"
 #include "behaviour/Needs.h"
-#include "model/Draw.h"
-#include "model/SystemRandom.h"
 #include "world/World.h"
 #include "world/WorldItem.h"
 
@@ -86,7 +84,7 @@ void Brain::checkInterrupts(CatActor& cat) {
     if (stage == TrustStage::stranger || w.sensors.reduceMotion) return;
 
     if (w.cursorToy && cat.cooldownOver("chase") && !cat.runs(Behavior::Kind::chaseCursor)) {
-        const double patience = Draw::closed(systemRandom(), 18.0, 30.0);
+        const double patience = uniform(18, 30);
         cat.run(std::make_shared<ChaseCursorB>(0.6, 3, patience));
         return;
     }

@@ -403,4 +403,413 @@ TEST_F(BrainChoose, ExploringAsAVisitorWanders) {
     EXPECT_EQ(cat.cooldowns.at("hop"), cat.time + 40);
 }
 
+// ---- single choices, with the brain's chances scripted ---------------------------------------
+
+// Words for the brain's script. A uniform draw gives its low end for `low`, its midpoint for
+// `mid` and its high end for `high`; an integer below n is 0 for `low`; a coin is heads (+1)
+// for `low` and `mid` and tails (-1) for `tails`.
+constexpr std::uint64_t low = 1;
+constexpr std::uint64_t mid = 1ull << 63;
+constexpr std::uint64_t high = ~0ull;
+constexpr std::uint64_t tails = 1ull << 17;
+
+// The word that lands a menu's draw at `fraction` of its weights' sum.
+std::uint64_t menuAt(double fraction) { return static_cast<std::uint64_t>(fraction * 0x1p53); }
+
+// The want's draw: six factors of exactly 1, so that the highest score wins.
+const std::vector<std::uint64_t> evenWant(6, mid);
+
+class BrainScripted : public BrainChoose {
+protected:
+    // The 1440 x 875 usable points of the first screen, floor at 0; an adult of 108 pt that
+    // can jump 520 pt up, on the floor at x.
+    CatActor& begin(double trust, double x = 700) {
+        world.reset();
+        store.reset();
+        makeWorld(trust);
+        store->mutate([](GameState& s) { s.cat->stage = LifeStage::adult; });
+        return putCatOnScreen(x);
+    }
+
+    // Every need at 0 but one at 1 (or none).
+    void needOnly(double Mind::*need) {
+        Mind mind;
+        mind.tiredness = mind.hunger = mind.restlessness = mind.loneliness = mind.curiosity = 0;
+        if (need) mind.*need = 1;
+        setNeeds(mind);
+    }
+
+    // Windows front to back: id, left, width and the height of the top above the floor.
+    struct Top {
+        std::uint32_t id;
+        double x, w, top;
+    };
+    void setTops(const std::vector<Top>& tops) {
+        std::vector<platform::RawWindow> list;
+        for (const Top& t : tops)
+            list.push_back({t.id, 0, Rect{t.x, 900 - t.top, t.w, t.top - 50}, 1.0, 100 + static_cast<int>(t.id), "Editor"});
+        sim.facts.windowList = list;
+        world->tracker.refresh(world->usableScreens());
+    }
+
+    // Chooses with these words first, and checks that the choice drew every one of them.
+    const Behavior& chooseWith(CatActor& cat, std::vector<std::uint64_t> words) {
+        brain().chances.script.assign(words.begin(), words.end());
+        const Behavior& b = chooseNow(cat);
+        EXPECT_TRUE(brain().chances.script.empty()) << brain().chances.script.size() << " words left";
+        return b;
+    }
+
+    static std::vector<std::uint64_t> join(std::vector<std::uint64_t> a, const std::vector<std::uint64_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    static std::uint32_t seedWhere(bool (*wanted)(const Temperament&)) {
+        std::uint32_t seed = 1;
+        while (!wanted(Temperament(seed))) ++seed;
+        return seed;
+    }
+};
+
+TEST_F(BrainScripted, AZoomRunsOutTowardTheMiddleRunsPartWayBackAndRolls) {
+    struct Row {
+        const char* name;
+        double x;
+        std::uint64_t word;
+        double out, back, roll;
+    };
+    const Row rows[] = {
+        {"left of the middle, shortest", 300, low, 300 + 420, 300 + 40, 3},
+        {"right of the middle, longest", 1200, high, 1200 - 760, 1200 - 180, 5},
+        {"on the middle goes left", 720, mid, 720 - 590, 720 - 110, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(20, row.x);
+        needOnly(&Mind::restlessness);
+        const Behavior& b = chooseWith(cat, join(evenWant, {row.word, row.word, row.word}));
+        ASSERT_EQ(b.kind(), Behavior::Kind::wander);
+        const auto& out = static_cast<const WanderB&>(b);
+        EXPECT_DOUBLE_EQ(out.targetX, row.out);
+        EXPECT_EQ(out.speed, 430);
+        EXPECT_FALSE(out.willHopOff);
+        ASSERT_EQ(cat.plan.size(), 2u);
+        ASSERT_EQ(cat.plan[0]->kind(), Behavior::Kind::wander);
+        const auto& back = static_cast<const WanderB&>(*cat.plan[0]);
+        EXPECT_DOUBLE_EQ(back.targetX, row.back);
+        EXPECT_EQ(back.speed, 400);
+        EXPECT_FALSE(back.willHopOff);
+        EXPECT_EQ(describe(*cat.plan[1]), "idle roll");
+        EXPECT_DOUBLE_EQ(static_cast<const IdleB&>(*cat.plan[1]).duration, row.roll);
+        EXPECT_NEAR(needs().restlessness, 0.4, 1e-12);
+    }
+    {
+        SCOPED_TRACE("in the air it lounges instead");
+        CatActor& cat = begin(20);
+        needOnly(&Mind::restlessness);
+        cat.motion = CatActor::Motion::airborne;
+        const Behavior& b = chooseWith(cat, join(evenWant, {menuAt(0), low}));
+        EXPECT_EQ(describe(b), "idle look");
+        EXPECT_EQ(static_cast<const IdleB&>(b).duration, 4);
+        EXPECT_TRUE(cat.plan.empty());
+        EXPECT_EQ(needs().restlessness, 1);
+    }
+}
+
+TEST_F(BrainScripted, AHuntWantHuntsFromTheGroundOnly) {
+    struct Row {
+        const char* name;
+        double trust;
+        CatActor::Motion motion;
+        std::vector<std::uint64_t> words;
+        const char* chosen;
+    };
+    const Row rows[] = {
+        {"on the ground", 20, CatActor::Motion::grounded, evenWant, "HuntB"},
+        {"in the air it lounges", 20, CatActor::Motion::airborne, join(evenWant, {menuAt(0), low}), "idle look"},
+        {"a stranger has no wants", 0, CatActor::Motion::grounded, {menuAt(0), low}, "idle watch"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(row.trust);
+        needOnly(&Mind::hunger);
+        cat.motion = row.motion;
+        EXPECT_EQ(describe(chooseWith(cat, row.words)), row.chosen);
+    }
+}
+
+TEST_F(BrainScripted, MusicMakesAMusicLoverGrooveAndAnyOtherCatSulkAndWalkOff) {
+    struct Row {
+        const char* name;
+        bool likes;
+        std::vector<std::uint64_t> words;  // after the want
+        const char* chosen;
+        double duration;
+        std::optional<double> walkTo;      // the planned walk off, from x 700
+        double annoyance;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"a music lover grooves, briefest", true, {low}, "idle groove", 6, std::nullopt, 0, "Seems to like what you're listening to."},
+        {"a music lover grooves, longest", true, {high}, "idle groove", 12, std::nullopt, 0,
+         "Seems to like what you're listening to."},
+        {"another cat sulks and walks right", false, {low, low}, "SulkB", 5, 700 + 320, 0.15,
+         "Left the room over your taste in music."},
+        {"another cat sulks and walks left", false, {high, tails}, "SulkB", 9, 700 - 320, 0.15,
+         "Left the room over your taste in music."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(20);
+        const std::uint32_t seed = row.likes ? seedWhere([](const Temperament& t) { return t.likesMusic; })
+                                             : seedWhere([](const Temperament& t) { return !t.likesMusic; });
+        store->mutate([seed](GameState& s) { s.cat->dna.seed = seed; });
+        needOnly(nullptr);
+        world->sensors.audioRunning = true;
+        cat.plan.clear();
+        const Behavior& b = chooseWith(cat, join(evenWant, row.words));
+        EXPECT_EQ(describe(b), row.chosen);
+        const double duration = b.kind() == Behavior::Kind::idle ? static_cast<const IdleB&>(b).duration
+                                                                  : static_cast<const SulkB&>(b).duration;
+        EXPECT_DOUBLE_EQ(duration, row.duration);
+        EXPECT_EQ(cat.cooldowns.at("music"), cat.time + 420);
+        EXPECT_NEAR(needs().annoyance, row.annoyance, 1e-12);
+        EXPECT_EQ(journalTexts(), std::vector<std::string>{row.line});
+        if (row.walkTo) {
+            ASSERT_EQ(cat.plan.size(), 1u);
+            ASSERT_EQ(cat.plan[0]->kind(), Behavior::Kind::wander);
+            const auto& walk = static_cast<const WanderB&>(*cat.plan[0]);
+            EXPECT_EQ(walk.targetX, *row.walkTo);
+            EXPECT_EQ(walk.speed, 90);
+            EXPECT_FALSE(walk.willHopOff);
+        } else {
+            EXPECT_TRUE(cat.plan.empty());
+        }
+
+        // The next time the line is not written again, and the annoyance rises again.
+        cat.cooldowns.clear();
+        cat.plan.clear();
+        chooseWith(cat, join(evenWant, row.words));
+        EXPECT_EQ(journalTexts().size(), 1u);
+        EXPECT_NEAR(needs().annoyance, 2 * row.annoyance, 1e-12);
+    }
+}
+
+TEST_F(BrainScripted, MusicIsIgnoredInACallOnCooldownOrInTheAir) {
+    struct Row {
+        const char* name;
+        std::function<void(World&, CatActor&)> set;
+    };
+    const Row rows[] = {
+        {"no sound playing", [](World& w, CatActor&) { w.sensors.audioRunning = false; }},
+        {"the microphone in use", [](World& w, CatActor&) { w.sensors.micInUse = true; }},
+        {"a call in front", [](World& w, CatActor&) { w.sensors.category = AppCategory::call; }},
+        {"the music cooldown running", [](World&, CatActor& c) { c.cooldowns["music"] = c.time + 1; }},
+        {"in the air", [](World&, CatActor& c) { c.motion = CatActor::Motion::airborne; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(20);
+        needOnly(nullptr);
+        world->sensors.audioRunning = true;
+        row.set(*world, cat);
+        // Lounging: the first option, a look of 4 s. The microphone and a call keep the user
+        // busy, which makes it the quiet menu's first option, a loaf of 20 s.
+        const Behavior& b = chooseWith(cat, join(evenWant, {menuAt(0), low}));
+        if (world->keepsQuiet())
+            EXPECT_EQ(describe(b), "idle loaf");
+        else
+            EXPECT_EQ(describe(b), "idle look");
+        EXPECT_TRUE(journalTexts().empty());
+        EXPECT_EQ(needs().annoyance, 0);
+    }
+}
+
+TEST_F(BrainScripted, HoppingSomewhereTakesOnlyTopsInReachWideEnoughAndNotItsOwn) {
+    const double size = 108;
+    const double m = 0.6 * size;
+    struct Row {
+        const char* name;
+        std::vector<Top> tops;
+        std::optional<std::uint32_t> standingOn;  // the cat stands on this top at x 700
+        std::vector<std::uint64_t> words;          // after the want
+        std::optional<Point> hop;                  // else it wanders at 90
+        double walkTo = 0;
+        bool hopsOff = false;
+    };
+    const Row rows[] = {
+        {"a top 520 up is out of reach", {{1, 100, 300, 520}, {2, 900, 300, 300}}, std::nullopt, {low},
+         Point{900 + m, 300}},
+        {"a top 519 up is in reach", {{1, 100, 300, 519}}, std::nullopt, {low}, Point{100 + m, 519}},
+        // A window in front, its own top out of reach, leaves that much of a top at 300 showing.
+        {"a top 1.1 sizes wide is too narrow", {{2, 1000 + 1.1 * size, 400, 600}, {1, 1000, 400, 300}}, std::nullopt,
+         {low, high}, std::nullopt, 700 + 420},
+        {"a top just wider takes its middle", {{2, 1119, 400, 600}, {1, 1000, 400, 300}}, std::nullopt, {high},
+         Point{1000 + 59.5 + 0.001, 300}},
+        {"the highest reachable x", {{1, 900, 300, 300}}, std::nullopt, {high}, Point{1200 - m + 0.001, 300}},
+        {"its own top is no goal", {{1, 500, 600, 300}, {2, 1200, 200, 400}}, 1, {low}, Point{1200 + m, 400}},
+        {"only its own top: a walk, perhaps off it", {{1, 500, 600, 300}}, 1, {tails, low, low}, std::nullopt,
+         700 - 80, true},
+        {"only its own top: a walk along it", {{1, 500, 600, 300}}, 1, {low, high, high}, std::nullopt, 700 + 420},
+        {"nothing at all: a walk on the floor", {}, std::nullopt, {tails, high}, std::nullopt, 700 - 420},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(40);
+        needOnly(&Mind::curiosity);
+        setTops(row.tops);
+        if (row.standingOn) {
+            for (const Platform& p : world->tracker.platforms())
+                if (p.ref.windowId == *row.standingOn) cat.pos.y = p.y;
+            cat.surface = SurfaceRef::window(*row.standingOn);
+        }
+        const Behavior& b = chooseWith(cat, join(evenWant, row.words));
+        EXPECT_EQ(cat.cooldowns.at("hop"), cat.time + 40);
+        EXPECT_NEAR(needs().curiosity, 0.6, 1e-12);
+        if (row.hop) {
+            ASSERT_EQ(b.kind(), Behavior::Kind::hopTo);
+            const Point target = static_cast<const HopToB&>(b).target;
+            EXPECT_NEAR(target.x, row.hop->x, 1e-9);
+            EXPECT_EQ(target.y, row.hop->y);
+        } else {
+            ASSERT_EQ(b.kind(), Behavior::Kind::wander);
+            const auto& walk = static_cast<const WanderB&>(b);
+            EXPECT_DOUBLE_EQ(walk.targetX, row.walkTo);
+            EXPECT_EQ(walk.speed, 90);
+            EXPECT_EQ(walk.willHopOff, row.hopsOff);
+        }
+    }
+    {
+        SCOPED_TRACE("in the air it only looks");
+        CatActor& cat = begin(40);
+        needOnly(&Mind::curiosity);
+        setTops({{1, 900, 300, 300}});
+        cat.motion = CatActor::Motion::airborne;
+        const Behavior& b = chooseWith(cat, evenWant);
+        EXPECT_EQ(describe(b), "idle look");
+        EXPECT_EQ(static_cast<const IdleB&>(b).duration, 0.6);
+    }
+}
+
+TEST_F(BrainScripted, HoppingSomewhereFavoursNearTopsAndAFriendTheFrontWindow) {
+    // From x 700 on the floor: the near top starts at 800, 100 pt off and 200 up (224 pt away);
+    // the far one starts at 1100, 400 pt off and 300 up (500 pt away). Front to back: far, near.
+    const std::vector<Top> tops = {{1, 1100, 300, 300}, {2, 800, 250, 200}};
+    const double m = 0.6 * 108;
+    struct Row {
+        const char* name;
+        double trust;
+        std::vector<Top> tops;
+        std::vector<std::uint64_t> words;  // after the want: challenger, holder, then x
+        std::uint32_t chosen;
+    };
+    const Row rows[] = {
+        // The near top challenges the far one, the first in the list.
+        {"near wins on even draws", 40, tops, {low, low, low}, 2},
+        {"far keeps it when near draws 500 and far 0", 40, tops, {high, low, low}, 1},
+        {"near wins while its 500 beats far's 250", 40, tops, {high, mid, low}, 2},
+        {"a friend takes the front window without a draw", 70, tops, {low}, 1},
+        {"a friend takes any top when the front one is out of reach", 70,
+         {{1, 1100, 300, 600}, {2, 800, 250, 200}}, {low}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(row.trust);
+        needOnly(&Mind::curiosity);
+        setTops(row.tops);
+        const Behavior& b = chooseWith(cat, join(evenWant, row.words));
+        ASSERT_EQ(b.kind(), Behavior::Kind::hopTo);
+        const Point target = static_cast<const HopToB&>(b).target;
+        EXPECT_NEAR(target.x, (row.chosen == 1 ? 1100 : 800) + m, 1e-9);
+        EXPECT_EQ(target.y, row.chosen == 1 ? 300 : 200);
+    }
+}
+
+TEST_F(BrainScripted, APounceAimsAtThePointerWithinTheScreenOnWhatHoldsIt) {
+    // Lounging with every cooldown-gated option on cooldown and the cat 720 pt from the sides:
+    // look 2.4, sit 2, loaf 1.6, sprawl 0.8, yawn 0.5, wander 0.8 and the pounce 1, of 9.1.
+    struct Row {
+        const char* name;
+        double trust;
+        bool roam;
+        double catX;
+        Point mouse;
+        Point target;
+    };
+    const Row rows[] = {
+        {"a visitor aims at the floor under the pointer", 20, true, 720, {900, 650}, {900, 0}},
+        {"a regular aims at the top under the pointer", 40, true, 720, {900, 650}, {900, 500}},
+        {"a regular that may not roam aims at the floor", 40, false, 720, {900, 650}, {900, 0}},
+        {"above the top's end it aims at the floor", 40, true, 720, {1250, 650}, {1250, 0}},
+        {"below the top it aims at the floor", 40, true, 720, {900, 400}, {900, 0}},
+        {"near the left side it stays a size in", 40, true, 700, {60, 650}, {108, 0}},
+        {"near the right side it stays a size in", 40, true, 740, {1380, 650}, {1440 - 108, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(row.trust, row.catX);
+        store->mutate([&row](GameState& s) { s.settings.roamWindows = row.roam; });
+        setTops({{1, 600, 600, 500}});
+        for (const char* key : {"groom", "stretch", "arch", "scratch", "shake", "roll", "climb"})
+            cat.cooldowns[key] = cat.time + 1000;
+        world->mouse = row.mouse;
+        world->mouseSpeed = 40;
+        brain().chances.script = {menuAt(8.6 / 9.1)};
+        cat.behavior.reset();
+        brain().lounge(cat, world->stage());
+        EXPECT_TRUE(brain().chances.script.empty());
+        ASSERT_TRUE(cat.behavior);
+        ASSERT_EQ(cat.behavior->kind(), Behavior::Kind::pounce);
+        EXPECT_EQ(static_cast<const PounceB&>(*cat.behavior).target, row.target);
+        EXPECT_EQ(cat.cooldowns.at("pounce"), cat.time + 120);
+    }
+}
+
+TEST_F(BrainScripted, AClimbGoesUpTheNearerSideToAGoalOf110To320) {
+    // A regular lounging with every other cooldown-gated option on cooldown and the pointer
+    // still: look 2.4, sit 2, loaf 1.6, sprawl 0.8, yawn 0.5, wander 0.8 and the climb 0.3, of 8.4.
+    struct Row {
+        const char* name;
+        double x;
+        std::uint64_t goalWord;
+        std::optional<double> side;  // none: too far from both sides to climb
+        double goal;
+    };
+    const Row rows[] = {
+        {"near the left side, the lowest goal", 100, low, -1, 110},
+        {"near the right side, the highest goal", 1340, high, 1, 320},
+        {"699 pt from the left side", 699, mid, -1, 215},
+        {"699 pt from the right side", 741, mid, 1, 215},
+        {"720 pt from both sides", 720, mid, std::nullopt, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatActor& cat = begin(40, row.x);
+        for (const char* key : {"groom", "stretch", "arch", "scratch", "shake", "roll"})
+            cat.cooldowns[key] = cat.time + 1000;
+        if (row.side) {
+            brain().chances.script = {menuAt(8.3 / 8.4), row.goalWord};
+        } else {
+            // Without the climb the same draw lands on the wander, the last option: its coin and
+            // distance follow.
+            brain().chances.script = {menuAt(8.3 / 8.4), low, low};
+        }
+        cat.behavior.reset();
+        brain().lounge(cat, world->stage());
+        EXPECT_TRUE(brain().chances.script.empty());
+        ASSERT_TRUE(cat.behavior);
+        if (!row.side) {
+            EXPECT_EQ(cat.behavior->kind(), Behavior::Kind::wander);
+            EXPECT_FALSE(cat.cooldowns.contains("climb"));
+            continue;
+        }
+        ASSERT_EQ(cat.behavior->kind(), Behavior::Kind::climb);
+        const auto& climb = static_cast<const ClimbB&>(*cat.behavior);
+        EXPECT_EQ(climb.side, *row.side);
+        EXPECT_DOUBLE_EQ(climb.goal, row.goal);
+        EXPECT_EQ(cat.cooldowns.at("climb"), cat.time + 300);
+    }
+}
+
 } // namespace
