@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/InstanceLock.h"
 #include "app/QtContextMenu.h"
 #include "app/QuitOnSignals.h"
 #include "devtools/DebugHooks.h"
+#include "devtools/DevModes.h"
 #include "model/GameStore.h"
 #include "model/SaveFiles.h"
 #include "platform/x11/X11Platform.h"
@@ -44,6 +46,16 @@ bool applyProfile(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A developer mode runs before anything else exists: no display, no data folder, no save.
+    const std::vector<std::string> args(argv, argv + argc);
+    const DevModes::Choice devChoice = DevModes::choose(args);
+    if (devChoice.mode != DevModes::Mode::none) {
+        DevModes::run(devChoice, args);
+        // The render thread is joined here, never by an exit while it runs.
+        if (DevModes::usesRenderer(devChoice.mode)) CatRenderer::shared().shutdown();
+        return 0;
+    }
+
     if (!applyProfile(argc, argv)) return 2;
     if (!platform::X11Session::prepare(std::cerr)) return 1;
 

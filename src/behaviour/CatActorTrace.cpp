@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -14,6 +13,7 @@
 
 #include "behaviour/Behavior.h"
 #include "behaviour/CatActor.h"
+#include "model/NumberText.h"
 #include "motion/CatRig.h"
 #include "world/World.h"
 
@@ -22,24 +22,12 @@ namespace {
 // The unnamed cat's label: one token, like every other field.
 constexpr const char* unnamedLabel = "unnamed";
 
-// Fixed-point text that does not follow the locale: QCoreApplication sets the process locale
-// from the environment, and a decimal comma would split the comma-separated fields.
-void appendFixed(std::string& out, double value, int decimals) {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error != std::errc()) {
-        out += "nan";
-        return;
-    }
-    out.append(buffer, end);
-}
-
 void appendList(std::string& out, std::initializer_list<double> values, int decimals) {
     bool first = true;
     for (double v : values) {
         if (!first) out += ',';
         first = false;
-        appendFixed(out, v, decimals);
+        NumberText::appendFixed(out, v, decimals);
     }
 }
 
@@ -76,7 +64,7 @@ void CatActor::writeTrace(double dt) {
 
     std::string line;
     line.reserve(256);
-    appendFixed(line, w.time, 4);
+    NumberText::appendFixed(line, w.time, 4);
     line += ' ';
     line += traceName(c.name);
     line += ' ';
@@ -86,17 +74,17 @@ void CatActor::writeTrace(double dt) {
     line += ' ';
     line += behavior ? behavior->typeName() : std::string_view("-");
     line += ' ';
-    appendFixed(line, pos.x, 2);
+    NumberText::appendFixed(line, pos.x, 2);
     line += ',';
-    appendFixed(line, pos.y, 2);
+    NumberText::appendFixed(line, pos.y, 2);
     line += ',';
-    appendFixed(line, facing, 1);
+    NumberText::appendFixed(line, facing, 1);
     line += ',';
-    appendFixed(line, anim.yaw, 3);
+    NumberText::appendFixed(line, anim.yaw, 3);
     line += ',';
-    appendFixed(line, groundSpeed, 3);
+    NumberText::appendFixed(line, groundSpeed, 3);
     line += ',';
-    appendFixed(line, dt, 3);
+    NumberText::appendFixed(line, dt, 3);
     // Body points in 32-bit arithmetic and without the depth shift of the screen points.
     for (const glm::vec3& p : {k.pelvis, k.chest, k.headCenter, k.tailTip, k.feet[0], k.feet[1], k.feet[2], k.feet[3]}) {
         line += ' ';
