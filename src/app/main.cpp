@@ -12,6 +12,7 @@
 #include "app/QtContextMenu.h"
 #include "app/QuitOnSignals.h"
 #include "devtools/DebugHooks.h"
+#include "devtools/DemoSeed.h"
 #include "devtools/DevModes.h"
 #include "model/GameStore.h"
 #include "model/SaveFiles.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
 
     {
         GameStore store;
+        if (devChoice.demo) DemoSeed::seed(store, devChoice.demoTrust);
         World world(store, *desktop);
         world.makeContextMenu = [](World& w) { return std::make_unique<QtContextMenu>(w); };
         world.start();
