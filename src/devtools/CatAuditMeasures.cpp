@@ -8,6 +8,7 @@
 
 #include "devtools/CatAudit.h"
 #include "devtools/CatAuditText.h"
+#include "model/NumberText.h"
 #include "motion/CatAnimator.h"
 #include "motion/CatBind.h"
 #include "motion/CatBones.h"
@@ -141,7 +142,7 @@ void printLegs(std::FILE* out) {
         auto hi = [](const Range& range) { return static_cast<double>(range.measured() ? range.largest : 0.0f); };
         line(
             out,
-            format(
+            NumberText::format(
                 "v=%.2f stride %.2f  forearm %.0f..%.0f  upper arm %.0f..%.0f  thigh %.0f..%.0f  shin %.0f..%.0f  fore "
                 "stretch %.2f  paw behind chest %.2f  chest y %.3f  hips y %.3f",
                 static_cast<double>(speed), static_cast<double>(strideFor(speed)), lo(r.forearm), hi(r.forearm),
@@ -196,7 +197,7 @@ Outline outline(std::optional<CatClip> clip, float speed, float seconds) {
 }
 
 void printOutlineRow(std::FILE* out, const char* label, const Outline& o) {
-    line(out, format(
+    line(out, NumberText::format(
                   "  %s: back %.3f  flank %.3f  spine length %.3f  arch %.3f  chest roll %.0f deg  hip roll %.0f deg",
                   label, static_cast<double>(o.back), static_cast<double>(o.flank), static_cast<double>(o.spineLength),
                   static_cast<double>(o.arch), static_cast<double>(o.chestRoll * 57.3f),

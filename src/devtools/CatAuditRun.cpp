@@ -7,6 +7,7 @@
 
 #include "devtools/CatAudit.h"
 #include "devtools/CatAuditText.h"
+#include "model/NumberText.h"
 #include "motion/CatAnimator.h"
 #include "motion/CatRig.h"
 
@@ -32,7 +33,7 @@ void printTraceLine(std::FILE* out, float clock, const CatAnimator& animator, fl
     const CatLeg& posed = poseLeg(animator.pose, leg);
     const glm::vec3 foot = skeleton.feet[static_cast<std::size_t>(leg)];
     line(out,
-         format("%6.3f %-7s speed %.2f yaw %.2f foot %.3f %.3f %.3f pitch %.2f fold %.2f world %.3f %.3f",
+         NumberText::format("%6.3f %-7s speed %.2f yaw %.2f foot %.3f %.3f %.3f pitch %.2f fold %.2f world %.3f %.3f",
                             static_cast<double>(clock), std::string(catClipName(animator.clip)).c_str(),
                             static_cast<double>(speed), static_cast<double>(animator.yaw),
                             static_cast<double>(posed.foot.x), static_cast<double>(posed.foot.y),
@@ -76,7 +77,7 @@ void Tally::addFrame(const TrackedPoints& points, const FrameFacts& facts) {
                         std::string(facts.clipAfter) + "<" + std::string(facts.clipBefore),
                         facts.clock,
                         change,
-                        format("was %.3f %.3f %.3f now %.3f %.3f %.3f", static_cast<double>(was[k].x),
+                        NumberText::format("was %.3f %.3f %.3f now %.3f %.3f %.3f", static_cast<double>(was[k].x),
                                            static_cast<double>(was[k].y), static_cast<double>(was[k].z),
                                            static_cast<double>(now.x), static_cast<double>(now.y),
                                            static_cast<double>(now.z)),
@@ -163,19 +164,19 @@ void printReport(std::FILE* out) {
     const Report report = run(trace, out);
     line(out, "Sharpest change of velocity (units per frame squared):");
     for (const Finding& f : report.sharpest)
-        line(out, format("  %-7s %.4f  at %5.2fs in %s  %s", f.point.c_str(), static_cast<double>(f.value),
+        line(out, NumberText::format("  %-7s %.4f  at %5.2fs in %s  %s", f.point.c_str(), static_cast<double>(f.value),
                                      static_cast<double>(f.time), f.clip.c_str(), f.detail.c_str()));
     line(out, "Fastest paw on the ground (units per frame):");
     for (const Finding& f : report.slides)
-        line(out, format("  %-10s %.4f  (%s at %5.2fs)", f.clip.c_str(), static_cast<double>(f.value),
+        line(out, NumberText::format("  %-10s %.4f  (%s at %5.2fs)", f.clip.c_str(), static_cast<double>(f.value),
                                      f.point.c_str(), static_cast<double>(f.time)));
-    line(out, format("Longest a leg ever got: %.3f", static_cast<double>(report.longestLeg)));
+    line(out, NumberText::format("Longest a leg ever got: %.3f", static_cast<double>(report.longestLeg)));
     printLegs(out);
     printOutline(out);
     const BodyTravel walk = bodyTravel(0.7f);
     line(
         out,
-        format(
+        NumberText::format(
             "Walking: chest travels x %.3f y %.3f z %.3f, hips x %.3f y %.3f z %.3f, chest roll %.3f rad, spine length "
             "changes %.3f",
             static_cast<double>(walk.chest.x), static_cast<double>(walk.chest.y), static_cast<double>(walk.chest.z),
@@ -189,12 +190,12 @@ std::optional<Trace> traceFromArguments(std::span<const std::string> args, std::
     const std::size_t t = static_cast<std::size_t>(at - args.begin());
     if (t + 3 >= args.size()) return std::nullopt;
     // Indexing the four legs with anything else would read out of bounds.
-    const std::int64_t leg = readInteger(args[t + 3]).value_or(0);
+    const std::int64_t leg = NumberText::parseInt(args[t + 3]).value_or(0);
     if (leg < 0 || leg > 3) {
         std::fputs("Mewbarrow: --trace leg must be 0-3\n", err);
         return std::nullopt;
     }
-    return Trace{readFloat(args[t + 1]).value_or(0.0f), readFloat(args[t + 2]).value_or(0.0f), static_cast<int>(leg)};
+    return Trace{NumberText::parseFloat(args[t + 1]).value_or(0.0f), NumberText::parseFloat(args[t + 2]).value_or(0.0f), static_cast<int>(leg)};
 }
 
 void auditMode(std::span<const std::string> args, std::FILE* out, std::FILE* err) {

@@ -10,6 +10,7 @@
 
 #include "devtools/CatAudit.h"
 #include "devtools/CatAuditText.h"
+#include "model/NumberText.h"
 #include "motion/CatAnimator.h"
 #include "motion/CatRig.h"
 #include "render/CatMeshBuilder.h"
@@ -56,7 +57,7 @@ bool moreStretchedFirst(const SkinFinding& a, const SkinFinding& b) { return a.s
 bool fasterFirst(const SkinFinding& a, const SkinFinding& b) { return a.jump > b.jump; }
 
 void printTransition(std::FILE* out, const SkinFinding& f) {
-    line(out, format("  %s > %s: stretch %.1f at %.2fs, lowest %.3f, jump %.3f", f.from.c_str(),
+    line(out, NumberText::format("  %s > %s: stretch %.1f at %.2fs, lowest %.3f, jump %.3f", f.from.c_str(),
                                  f.to.c_str(), static_cast<double>(f.stretch), static_cast<double>(f.when),
                                  static_cast<double>(f.lowest), static_cast<double>(f.jump)));
 }
@@ -213,16 +214,16 @@ float median(std::vector<float> values) {
 void printSkin(std::FILE* out, const std::vector<SkinFinding>& held, const std::vector<SkinFinding>& transitions) {
     line(out, "Held poses:");
     for (const SkinFinding& f : ordered(held, lowerFirst))
-        line(out, format("  %s: lowest %.3f, stretch %.1f", f.from.c_str(), static_cast<double>(f.lowest),
+        line(out, NumberText::format("  %s: lowest %.3f, stretch %.1f", f.from.c_str(), static_cast<double>(f.lowest),
                                      static_cast<double>(f.stretch)));
-    line(out, format("Skin, %zu transitions:", transitions.size()));
+    line(out, NumberText::format("Skin, %zu transitions:", transitions.size()));
     line(out, " most stretched:");
     printFirst(out, ordered(transitions, moreStretchedFirst), 12);
     line(out, " lowest:");
     printFirst(out, ordered(transitions, lowerFirst), 8);
     line(out, " fastest:");
     printFirst(out, ordered(transitions, fasterFirst), 8);
-    line(out, format(" medians: stretch %.1f, lowest %.3f, jump %.3f",
+    line(out, NumberText::format(" medians: stretch %.1f, lowest %.3f, jump %.3f",
                                  static_cast<double>(median(valuesOf(transitions, &SkinFinding::stretch))),
                                  static_cast<double>(median(valuesOf(transitions, &SkinFinding::lowest))),
                                  static_cast<double>(median(valuesOf(transitions, &SkinFinding::jump)))));
