@@ -33,7 +33,7 @@ CatBuild CatActor::buildOf(const Cat& cat) {
     case LifeStage::teen: build = CatBuild::teen(); break;
     case LifeStage::adult: build = CatBuild::adult(); break;
     }
-    build.girth *= static_cast<float>(cat.dna.chubby);
+    build.girth *= static_cast<float>(cat.dna.clampedChubby());
     return build;
 }
 
@@ -76,7 +76,7 @@ const Cat& CatActor::cat() const {
 
 double CatActor::size() const {
     const Cat& c = cat();
-    return baseSize(c.stage) * c.dna.sizeFactor * world->store.state().settings.petScale;
+    return baseSize(c.stage) * c.dna.clampedSizeFactor() * world->store.state().settings.clampedPetScale();
 }
 
 // ---- body points -----------------------------------------------------------------------------

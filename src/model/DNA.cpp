@@ -1,6 +1,7 @@
 #include "model/DNA.h"
 
 #include "model/CatCoats.h"
+#include "model/ClampFinite.h"
 #include "model/Draw.h"
 #include "model/HashCombine.h"
 
@@ -18,6 +19,10 @@ RGB vary(const RGB& colour, SeededRNG& rng) {
 }
 
 }  // namespace
+
+double DNA::clampedSizeFactor() const { return clampFinite(sizeFactor, 0.5, 2.0, 1.0); }
+
+double DNA::clampedChubby() const { return clampFinite(chubby, 0.8, 1.3, 1.0); }
 
 DNA DNA::stray(SeededRNG& rng) {
     const auto& coats = CatCoats::all();

@@ -21,6 +21,12 @@ struct DNA {
 
     bool operator==(const DNA&) const = default;
 
+    // The size and girth factors the cat is drawn and moved with, kept within 0.5 to 2 and
+    // 0.8 to 1.3 (1 when not a finite number), so that a hand-edited save can neither hide
+    // the cat nor spread it over the screen. The saved values stay as they are.
+    double clampedSizeFactor() const;
+    double clampedChubby() const;
+
     // A new stray's genes: a catalogue coat by rarity with jittered colours, a seed, voice,
     // build and size. The same generator state always gives the same genes.
     static DNA stray(SeededRNG& rng);

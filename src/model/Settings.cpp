@@ -1,5 +1,9 @@
 #include "model/Settings.h"
 
+#include "model/ClampFinite.h"
+
+double Settings::clampedPetScale() const { return clampFinite(petScale, 0.6, 1.8, 1.0); }
+
 Json::Value Settings::toJson() const {
     return {
         {"petScale", Json::number(petScale)},

@@ -29,6 +29,11 @@ struct Settings {
 
     bool operator==(const Settings&) const = default;
 
+    // The scale everything that sizes the cat or its objects uses: petScale kept within the
+    // size slider's 0.6 to 1.8 (1 when it is not a finite number). The saved value stays as
+    // it is until the user moves the slider.
+    double clampedPetScale() const;
+
     Json::Value toJson() const;
     // Every key required; the store fills missing ones from the defaults before this.
     static Settings fromJson(const Json::Value& value);

@@ -33,7 +33,7 @@ std::shared_ptr<WorldItem> World::makeToy(const Toy& toy, Point at, Vec velocity
 }
 
 double World::objectRadius(const DeskObject& object) const {
-    return std::max(22.0, object.width * 54 * store.state().settings.petScale);
+    return std::max(22.0, object.width * 54 * store.state().settings.clampedPetScale());
 }
 
 std::shared_ptr<WorldItem> World::makeObject(const DeskObject& object, const Uuid& placement, Point at) {

@@ -321,9 +321,9 @@ TEST_F(Appearance, TheRequestCarriesTheCatsBuildCoatCanvasAndAnchor) {
     EXPECT_NEAR(thrown.wind.y, 0.3, 1e-6);
 }
 
-// The canvas side comes from the pet scale, which nothing bounds: a scale that gives no sensible
-// size asks for nothing, and a huge one is held to the renderer's limit before it becomes an int.
-TEST_F(Appearance, TheCanvasIsAskedOnlyForASensibleSizeAndHeldToTheRenderersLimit) {
+// The canvas side comes from the pet scale, which a hand-edited save may set to anything: it is
+// read within 0.6 to 1.8 (1 when not a number), so the canvas stays a sensible size.
+TEST_F(Appearance, TheCanvasFollowsThePetScaleReadWithinItsRange) {
     LateRenderer& late = installLate();
     sim.facts.screens[0].backingScale = 1;
     world->rebuildScreens();
@@ -331,14 +331,14 @@ TEST_F(Appearance, TheCanvasIsAskedOnlyForASensibleSizeAndHeldToTheRenderersLimi
     auto cat = spawn({700, 0});
     struct Row {
         double petScale;
-        std::optional<int> px;
+        int px;
     };
     const Row rows[] = {
-        {std::nan(""), std::nullopt},
-        {std::numeric_limits<double>::infinity(), std::nullopt},
-        {0, std::nullopt},
-        {-1, std::nullopt},
-        {1e9, late.maxCanvas()},
+        {std::nan(""), 320},
+        {std::numeric_limits<double>::infinity(), 320},
+        {0, 192},   // 0.6: 64.8 pt, 200.88 pixels
+        {-1, 192},
+        {1e9, 592},  // 1.8: 194.4 pt, 602.64 pixels
         {1, 320},  // an adult of 108 pt: 334.8 pixels, cut to sixteens
     };
     for (const Row& row : rows) {
@@ -347,13 +347,9 @@ TEST_F(Appearance, TheCanvasIsAskedOnlyForASensibleSizeAndHeldToTheRenderersLimi
         late.asked.clear();
         cat->lastRender = -100;
         frame(*cat);
-        if (!row.px) {
-            EXPECT_TRUE(late.asked.empty());
-            continue;
-        }
         ASSERT_EQ(late.asked.size(), 1u);
-        EXPECT_EQ(late.asked[0].request.size, *row.px);
-        EXPECT_EQ(cat->catCanvas, *row.px);
+        EXPECT_EQ(late.asked[0].request.size, row.px);
+        EXPECT_EQ(cat->catCanvas, row.px);
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(Leaving, TheBoltingPaceGrowsWithSizeOnceOnTopsAndFloors) {
         double petScale;
         double size;
     };
-    const Row rows[] = {{LifeStage::baby, 1, 60.48}, {LifeStage::adult, 1, 108}, {LifeStage::adult, 2, 216}};
+    const Row rows[] = {{LifeStage::baby, 1, 60.48}, {LifeStage::adult, 1, 108}, {LifeStage::adult, 1.8, 194.4}};
     sim.facts.screens = {platform::ScreenInfo{{0, 0, 3000, 900}, {0, 0, 3000, 875}, 2}};
     setWindows({{7, {100, 200, 2800, 300}}});
     makeWorld();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/DNA.h"
 
 namespace {
@@ -70,6 +72,23 @@ TEST(DNA, Json) {
     EXPECT_FALSE(DNA().toJson().contains("coat"));
     EXPECT_EQ(DNA::fromJson(DNA().toJson()), DNA());
     EXPECT_NE(std::hash<DNA>{}(DNA()), std::hash<DNA>{}(dna));
+}
+
+TEST(DNA, SizeAndBuildAreReadWithinTheirRanges) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [saved, used] : std::initializer_list<std::pair<double, double>>{
+             {0, 0.5}, {-3, 0.5}, {1.0, 1.0}, {1.14, 1.14}, {1e6, 2.0}, {nan, 1.0}, {inf, 1.0}}) {
+        DNA dna;
+        dna.sizeFactor = saved;
+        EXPECT_EQ(dna.clampedSizeFactor(), used) << saved;
+    }
+    for (const auto& [saved, used] : std::initializer_list<std::pair<double, double>>{
+             {-1e308, 0.8}, {0.94, 0.94}, {1.1, 1.1}, {5, 1.3}, {nan, 1.0}, {-inf, 1.0}}) {
+        DNA dna;
+        dna.chubby = saved;
+        EXPECT_EQ(dna.clampedChubby(), used) << saved;
+    }
 }
 
 }  // namespace

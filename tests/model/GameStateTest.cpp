@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -231,6 +232,19 @@ TEST_F(GameStateTest, SettingsDecode) {
     v = Settings().toJson();
     v["energy"] = 0;
     EXPECT_EQ(Settings::fromJson(v).energy, Energy::sleepy);
+}
+
+TEST_F(GameStateTest, PetScaleIsReadWithinTheSlidersRange) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [saved, used] : std::initializer_list<std::pair<double, double>>{
+             {-1, 0.6}, {0, 0.6}, {0.6, 0.6}, {1.0, 1.0}, {1.8, 1.8}, {2.5, 1.8}, {50, 1.8},
+             {nan, 1.0}, {inf, 1.0}, {-inf, 1.0}}) {
+        Settings s;
+        s.petScale = saved;
+        EXPECT_EQ(s.clampedPetScale(), used) << saved;
+        if (std::isfinite(saved)) EXPECT_EQ(s.petScale, saved);
+    }
 }
 
 TEST_F(GameStateTest, EncodingFailsOnWhatCannotBeReadBack) {
