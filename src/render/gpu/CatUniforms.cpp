@@ -1,5 +1,7 @@
 #include "render/gpu/CatUniforms.h"
 
+#include "model/Clamp01.h"
+#include "model/ClampFinite.h"
 #include "render/CatCamera.h"
 
 #include <glm/geometric.hpp>
@@ -10,7 +12,8 @@
 namespace CatUniforms {
 
 glm::vec4 linear(const RGB& colour) {
-    const auto channel = [](double c) { return static_cast<float>(std::pow(c, 2.2)); };
+    // A saved coat may hold anything: a negative or NaN channel would tint the whole cat.
+    const auto channel = [](double c) { return static_cast<float>(std::pow(clamp01(c), 2.2)); };
     return {channel(colour.r), channel(colour.g), channel(colour.b), 1.0f};
 }
 
@@ -40,7 +43,9 @@ UBlock pack(const CatDrawRequest& request, const CatSkeleton& skeleton) {
     u.collar = request.collar ? linear(*request.collar) : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     u.coatA = glm::vec4(static_cast<float>(coat.stripes), static_cast<float>(1.02 - 1.02 * coat.whiteAmount),
                         static_cast<float>(coat.points), static_cast<float>(coat.patches));
-    u.coatB = glm::vec4(static_cast<float>(coat.furLength) * pose.furPuff, static_cast<float>(request.shells),
+    // Within the looks page's range: a longer fur would draw a cloud of hair around the cat.
+    const double furLength = clampFinite(coat.furLength, 0.6, 2.8, 1.0);
+    u.coatB = glm::vec4(static_cast<float>(furLength) * pose.furPuff, static_cast<float>(request.shells),
                         request.time, strandFrequency(request.pixelsPerUnit));
     u.faceA = glm::vec4(pose.eyeOpen, pose.pupil, pose.mouth, 0.0f);
     u.faceB = glm::vec4(pose.gazeX, pose.gazeY, 0.0f, 0.0f);

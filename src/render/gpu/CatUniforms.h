@@ -10,7 +10,7 @@
 // Packing one request into the uniform block the shaders read. Pure.
 namespace CatUniforms {
 
-// Each channel raised to 2.2 in double, then narrowed; w 1.
+// Each channel kept within 0 to 1 (NaN 0), raised to 2.2 in double, then narrowed; w 1.
 glm::vec4 linear(const RGB& colour);
 
 // 0.95 x pixels per unit, clamped to 90-300.

@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <limits>
+
 namespace {
 
 CatDrawRequest request() {
@@ -97,6 +99,23 @@ TEST(CatUniforms, ColoursAreLinearAndTheCollarDefaultsToBlack) {
     u = CatUniforms::pack(r, solved());
     EXPECT_FLOAT_EQ(u.collar.x, 0.21763764f);
     EXPECT_EQ(u.collar.w, 1.0f);
+}
+
+TEST(CatUniforms, ASavedCoatOutOfRangeIsPackedWithinIt) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    CatDrawRequest r = request();
+    r.coat.base = RGB{nan, -1.0, 2.0};
+    r.coat.eye = RGB{-0.5, nan, 1.5};
+    r.collar = RGB{2.0, nan, -1.0};
+    UBlock u = CatUniforms::pack(r, solved());
+    EXPECT_EQ(u.base, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(u.eye, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(u.collar, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    for (auto [saved, packed] : {std::pair{0.0, 0.6f}, {30.0, 2.8f}, {nan, 1.0f}, {1.5, 1.5f}}) {
+        r.coat.furLength = saved;
+        r.pose.furPuff = 1.0f;
+        EXPECT_FLOAT_EQ(CatUniforms::pack(r, solved()).coatB.x, packed) << saved;
+    }
 }
 
 TEST(CatUniforms, CoatPoseAndCameraFillTheirFields) {
