@@ -13,6 +13,7 @@
 #include "model/Find.h"
 #include "model/JournalEntry.h"
 #include "model/Json.h"
+#include "model/SaturatingIncrement.h"
 #include "model/PlacedObject.h"
 #include "model/Settings.h"
 #include "model/Taste.h"
@@ -54,7 +55,10 @@ struct GameState {
     // never rises above 100. Returns the new stage only when it rose.
     std::optional<TrustStage> record(TrustEvent event, Date now);
 
-    void shelve(const Find& find) { shelf[find.id] += 1; }
+    void shelve(const Find& find) {
+        std::int64_t& count = shelf[find.id];
+        count = saturatingIncrement(count);
+    }
 
     // Appends a journal line dated `now`, on the cat's day of acquaintance (1 with no cat),
     // and keeps the last 80.

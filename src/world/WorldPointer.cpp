@@ -10,6 +10,7 @@
 #include "behaviour/Clamp.h"
 #include "behaviour/Needs.h"
 #include "model/Draw.h"
+#include "model/SaturatingIncrement.h"
 #include "model/SystemRandom.h"
 #include "model/Temperament.h"
 #include "model/TrustStage.h"
@@ -266,7 +267,7 @@ void World::stroke(std::shared_ptr<CatActor> cat) {
     gaveAttention(0.12);
     cat->pettedEase = 1;
     Sound::shared().purr();
-    if (store.state().cat) store.mutate([](GameState& s) { s.cat->strokes += 1; });
+    if (store.state().cat) store.mutate([](GameState& s) { s.cat->strokes = saturatingIncrement(s.cat->strokes); });
     noteFirst("stroked", "It let you touch it.");
 
     if (cat->tolerance <= 0) {
@@ -309,8 +310,7 @@ void World::collect(std::shared_ptr<WorldItem> item) {
     if (!found) return;
     const Find find = *found;
     item->gone = true;
-    const auto shelved = store.state().shelf.find(find.id);
-    const bool known = shelved != store.state().shelf.end() && shelved->second > 0;
+    const bool known = store.state().shelf.contains(find.id);
     const Date now = wallDate();
     store.mutate([&](GameState& s) {
         s.shelve(find);

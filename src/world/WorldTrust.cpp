@@ -10,6 +10,7 @@
 #include "behaviour/UserBehaviors.h"
 #include "model/Clamp01.h"
 #include "model/Draw.h"
+#include "model/SaturatingIncrement.h"
 #include "model/SystemRandom.h"
 #include "sound/Sound.h"
 #include "world/AsciiLower.h"
@@ -99,7 +100,7 @@ void World::finishTreat(CatActor& cat, WorldItem& item) {
     item.gone = true;
     const double d = distance(mouse, cat.pos);
 
-    if (store.state().cat) store.mutate([](GameState& s) { s.cat->treats += 1; });
+    if (store.state().cat) store.mutate([](GameState& s) { s.cat->treats = saturatingIncrement(s.cat->treats); });
 
     noteFirst("treat", "It ate something, once you'd moved away.");
     if (d < 300) noteFirst("treat-near", "It ate with you right there.");
@@ -150,7 +151,7 @@ void World::refuse(WorldItem& item, const Food& food) {
 }
 
 void World::played() {
-    if (store.state().cat) store.mutate([](GameState& s) { s.cat->plays += 1; });
+    if (store.state().cat) store.mutate([](GameState& s) { s.cat->plays = saturatingIncrement(s.cat->plays); });
     noteFirst("played", "It played. Briefly, and with dignity.");
     Needs::change(store, &Mind::restlessness, -0.2);
     gaveAttention(0.05);
@@ -180,7 +181,7 @@ void World::knockOver(WorldItem& item, double direction) {
 
 void World::bidWentUnanswered(CatActor& cat) {
     if (const auto& saved = store.state().cat) {
-        const std::int64_t bids = saved->mind.value_or(Mind()).unansweredBids + 1;
+        const std::int64_t bids = saturatingIncrement(saved->mind.value_or(Mind()).unansweredBids);
         if (bids >= 3) {
             store.mutate([](GameState& s) {
                 Mind mind = s.cat->mind.value_or(Mind());

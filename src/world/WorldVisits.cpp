@@ -11,6 +11,7 @@
 #include "model/CatCoats.h"
 #include "model/DNA.h"
 #include "model/Draw.h"
+#include "model/SaturatingIncrement.h"
 #include "model/SeededRNG.h"
 #include "model/SystemRandom.h"
 #include "sound/Sound.h"
@@ -122,7 +123,7 @@ void World::catArrives() {
             item->life = 1800;
             cat->carrying = item;
             items.push_back(item);
-            store.mutate([](GameState& g) { g.findsToday += 1; });
+            store.mutate([](GameState& g) { g.findsToday = saturatingIncrement(g.findsToday); });
         }
     }
 

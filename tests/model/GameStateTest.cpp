@@ -247,6 +247,22 @@ TEST_F(GameStateTest, PetScaleIsReadWithinTheSlidersRange) {
     }
 }
 
+TEST_F(GameStateTest, CountsStopAtTheLargestValue) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    for (auto [n, next] : {std::pair<std::int64_t, std::int64_t>{0, 1}, {-1, 0}, {largest - 1, largest},
+                           {largest, largest}, {std::numeric_limits<std::int64_t>::min(), -largest}})
+        EXPECT_EQ(saturatingIncrement(n), next) << n;
+    static_assert(saturatingIncrement(std::numeric_limits<int>::max()) == std::numeric_limits<int>::max());
+
+    GameState s(now);
+    const Find find = Find::all().front();
+    s.shelf[find.id] = largest;
+    s.shelve(find);
+    EXPECT_EQ(s.shelf.at(find.id), largest);
+    s.shelve(Find::all().back());
+    EXPECT_EQ(s.shelf.at(Find::all().back().id), 1);
+}
+
 TEST_F(GameStateTest, EncodingFailsOnWhatCannotBeReadBack) {
     GameState s = fullState();
     s.cat->trust = std::numeric_limits<double>::quiet_NaN();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -571,6 +574,51 @@ TEST_F(WorldPointer, AFindIsCollectedWithAClick) {
     const auto& j = store->state().journal;
     EXPECT_EQ(std::count_if(j.begin(), j.end(), [&](const JournalEntry& e) { return e.text == line; }), 2);
     EXPECT_TRUE(std::filesystem::exists(savePath()));
+}
+
+TEST_F(WorldPointer, AFindAlreadyOnTheShelfIsKnownByItsKey) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    const Find find = Find::all().front();
+    struct Case {
+        std::optional<std::int64_t> saved;  // none: the key is not on the shelf
+        double life;
+        std::int64_t after;
+    };
+    catOnScreen(friendTrust);
+    for (const Case& c : {Case{std::nullopt, 6, 1}, Case{0, 3.5, 1}, Case{4, 3.5, 5}, Case{largest, 3.5, largest}}) {
+        SCOPED_TRACE(c.saved.value_or(-1));
+        store->mutate([&](GameState& s) {
+            s.shelf.clear();
+            if (c.saved) s.shelf[find.id] = *c.saved;
+        });
+        world->toasts.list.clear();
+        const auto item = addItem(find, find.emoji, besideCat());
+        world->overlayMouseDown(item->pos);
+        world->overlayMouseUp(item->pos);
+        ASSERT_FALSE(world->toasts.list.empty());
+        EXPECT_EQ(world->toasts.list.back().life, c.life);
+        EXPECT_EQ(store->state().shelf.at(find.id), c.after);
+    }
+}
+
+// A hand-edited save may hold any count; the next click, stroke or bid must not wrap it.
+TEST_F(WorldPointer, CountsAtTheLargestValueStayThere) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    catOnScreen(friendTrust);
+    store->mutate([](GameState& s) { s.cat->strokes = largest; });
+    const Point p = catMiddle();
+    gesture(p, p);
+    EXPECT_EQ(strokes(), largest);
+    // Set after the stroke, which answers the cat and clears its bids.
+    store->mutate([](GameState& s) {
+        Mind mind = s.cat->mind.value_or(Mind());
+        mind.unansweredBids = largest;
+        s.cat->mind = mind;
+    });
+    world->bidWentUnanswered(*cat());
+    // Past three unanswered bids the cat gives up and the count starts again.
+    EXPECT_EQ(mind().unansweredBids, 0);
+    EXPECT_TRUE(noted("It asked three times, then gave up and went off on its own."));
 }
 
 TEST_F(WorldPointer, ClicksStandObjectsUpAndFlickToys) {
