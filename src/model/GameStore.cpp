@@ -106,6 +106,9 @@ GameStore::GameStore(std::optional<fs::path> url, Clock clock)
     const fs::path folder = dataFolder();
     SaveFiles::makeFolder(folder);
     url_ = url ? *url : folder / "save.json";
+    // The instance lock is held by now: nobody else is writing the save.
+    SaveFiles::removeLeftoverTemporaries(url_);
+    SaveFiles::removeLeftoverTemporaries(backupOf(url_));
     const Date now = clock_();
     LoadOutcome outcome = loadKeepingAside(url_, now);
     state_ = outcome.state ? std::move(*outcome.state) : GameState(now);

@@ -27,7 +27,9 @@ public:
     // The wall clock, floored to microseconds.
     static Date systemNow();
 
-    // Creates the data folder, then loads `url` (default: save.json in the data folder).
+    // Creates the data folder, removes the temporary files a killed save left beside `url`,
+    // then loads `url` (default: save.json in the data folder). Made while the instance lock
+    // is held.
     explicit GameStore(std::optional<std::filesystem::path> url = std::nullopt, Clock clock = systemNow);
 
     const GameState& state() const { return state_; }

@@ -86,6 +86,14 @@ std::string numbered(const std::string& name, int n) {
 
 constexpr int maxNumbered = 1000;
 
+// mkstemp's six characters.
+bool isTemporarySuffix(std::string_view s) {
+    if (s.size() != 6) return false;
+    for (const char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
 }  // namespace
 
 ReadResult read(const fs::path& path) {
@@ -122,6 +130,19 @@ bool writeAtomically(const fs::path& target, std::string_view bytes) {
     }
     syncFolder(folder);
     return true;
+}
+
+void removeLeftoverTemporaries(const fs::path& target) {
+    const fs::path folder = folderOf(target);
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || !isTemporarySuffix(std::string_view(name).substr(prefix.size()))) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 
 std::optional<fs::path> keepCopy(const fs::path& folder, const std::string& name, std::string_view bytes) {
@@ -171,13 +192,17 @@ bool exists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-void makeFolder(const fs::path& folder) {
+int makeFolder(const fs::path& folder) {
     fs::path partial;
+    int error = 0;
     for (const fs::path& part : folder) {
         partial /= part;
         if (partial == partial.root_path()) continue;
-        ::mkdir(partial.c_str(), 0700);
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) error = errno;
     }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return error ? error : errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 }  // namespace SaveFiles

@@ -28,6 +28,12 @@ ReadResult read(const std::filesystem::path& path);
 // over the target, then syncs the folder. The temporary file never outlives the call.
 bool writeAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Removes what writeAtomically(target) left behind when the process was killed mid-write:
+// regular files of this user in the target's folder named "." + the target's name + "." and
+// six letters or digits. Nothing else is touched. Only for a caller that holds the instance
+// lock, which proves that no other process is writing them.
+void removeLeftoverTemporaries(const std::filesystem::path& target);
+
 // Puts the bytes into the folder under `name`, or under name-2, name-3, ... (the number goes
 // before the first ".json") when a file of that name exists. Never replaces anything.
 // Returns the path used.
@@ -41,7 +47,8 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& from
 // Whether anything (file, directory, broken link) exists at the path.
 bool exists(const std::filesystem::path& path);
 
-// Makes the folder and its missing parents with mode 0700; errors are ignored.
-void makeFolder(const std::filesystem::path& folder);
+// Makes the folder and its missing parents with mode 0700. 0 when the folder exists at the
+// end, else the reason (an errno value) for callers that report it; others ignore it.
+int makeFolder(const std::filesystem::path& folder);
 
 }  // namespace SaveFiles

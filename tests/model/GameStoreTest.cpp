@@ -545,6 +545,32 @@ TEST_F(StoreTest, DatesPermissionsAndTemporaryFiles) {
     EXPECT_EQ(store->lastSave(), now);
 }
 
+TEST_F(StoreTest, LoadingRemovesOnlyTheTemporariesAKilledSaveLeft) {
+    {
+        const auto first = open();
+        first->save();
+        first->save();  // the second keeps the first as the backup
+    }
+    const std::string save = read("save.json").value();
+    const std::string backup = read("save.json.bak").value();
+    for (const char* leftover : {".save.json.a1B2c3", ".save.json.bak.Zz9yY8"}) write(leftover, "{\"half\":");
+    // Names that only resemble a leftover, and things that are not regular files.
+    for (const char* kept : {".save.json.bak", ".save.json.ABCDEFG", ".save.json.ABCDE", ".save.json.AB-DEF",
+                             ".other.json.a1B2c3", ".keep.a1B2c3", "save.json.a1B2c3"})
+        write(kept, "kept");
+    write("target", "kept");
+    fs::create_symlink(folder / "target", folder / ".save.json.LINK01");
+    fs::create_directory(folder / ".save.json.DIR001");
+
+    const auto store = open();
+    const std::map<std::string, std::string> expected{
+        {"save.json", save}, {"save.json.bak", backup}, {".save.json.bak", "kept"}, {".save.json.ABCDEFG", "kept"},
+        {".save.json.ABCDE", "kept"}, {".save.json.AB-DEF", "kept"}, {".other.json.a1B2c3", "kept"},
+        {".keep.a1B2c3", "kept"}, {"save.json.a1B2c3", "kept"}, {"target", "kept"}, {".save.json.LINK01", "kept"},
+        {".save.json.DIR001", "<dir>"}};
+    EXPECT_EQ(files(), expected);
+}
+
 // --- store behaviour -----------------------------------------------------------------------
 
 TEST_F(StoreTest, Notifications) {
