@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -8,8 +9,16 @@
 // ends, however it ends.
 class InstanceLock {
 public:
-    // None when another process holds the lock (or the lock file cannot be made).
-    static std::unique_ptr<InstanceLock> take(const std::filesystem::path& folder);
+    struct Taken {
+        std::unique_ptr<InstanceLock> lock;
+        int error = 0;  // without the lock: why not, an errno value
+
+        // Another process holds the lock; any other error is the folder's or the file's.
+        bool heldElsewhere() const { return !lock && error == EWOULDBLOCK; }
+    };
+
+    // Makes the folder (mode 0700) when missing, then takes the lock without waiting.
+    static Taken take(const std::filesystem::path& folder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;

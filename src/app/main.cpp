@@ -15,7 +15,6 @@
 #include "devtools/DemoSeed.h"
 #include "devtools/DevModes.h"
 #include "model/GameStore.h"
-#include "model/SaveFiles.h"
 #include "platform/x11/X11Platform.h"
 #include "platform/x11/X11Session.h"
 #include "render/gpu/GpuCatRenderer.h"
@@ -59,15 +58,20 @@ int main(int argc, char** argv) {
 
     if (!applyProfile(argc, argv)) return 2;
     if (!platform::X11Session::prepare(std::cerr)) return 1;
+    if (!platform::X11Session::displayAnswers(platform::X11Session::displayName(argc, argv), std::cerr)) return 1;
 
     // From here a quit signal waits for the event loop: a Ctrl+C during start-up still saves.
     QuitOnSignals quitSignals;
     if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
 
-    SaveFiles::makeFolder(GameStore::dataFolder());
-    const std::unique_ptr<InstanceLock> lock = InstanceLock::take(GameStore::dataFolder());
-    if (!lock) {
+    const InstanceLock::Taken lock = InstanceLock::take(GameStore::dataFolder());
+    if (lock.heldElsewhere()) {
         std::cerr << "Mewbarrow is already running for " << GameStore::dataFolder().string() << ".\n";
+        return 1;
+    }
+    if (!lock.lock) {
+        std::cerr << "Mewbarrow: cannot use the data folder " << GameStore::dataFolder().string() << ": "
+                  << std::strerror(lock.error) << ".\n";
         return 1;
     }
 

@@ -132,3 +132,32 @@ TEST_F(ProgramTest, AProfileHasItsOwnFolder) {
     EXPECT_TRUE(fs::exists(home / "Mewbarrow-test" / "save.json"));
     EXPECT_FALSE(fs::exists(home / "Mewbarrow"));
 }
+
+// Runs that end before Qt is made, each with its own line on stderr and status 1, never a signal.
+TEST_F(ProgramTest, StartsThatCannotRunExitWithOneAndSayWhy) {
+    // A display number nobody serves: no socket and no lock file for it.
+    int unserved = 400;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unserved)) ||
+           fs::exists("/tmp/.X" + std::to_string(unserved) + "-lock"))
+        ++unserved;
+    std::ofstream(home / "Mewbarrow") << "a file where the data folder goes";
+    struct Case {
+        std::string display;
+        std::string said;
+    };
+    for (const Case& c : {Case{":" + std::to_string(unserved),
+                               "Mewbarrow: cannot open the X display :" + std::to_string(unserved) + ".\n"},
+                          Case{display.display(), "Mewbarrow: cannot use the data folder " + (home / "Mewbarrow").string() +
+                                                      ": Not a directory.\n"}}) {
+        SCOPED_TRACE(c.display);
+        const fs::path log = home / "stderr.txt";
+        Program program({}, home, c.display, log);
+        ASSERT_GT(program.pid, 0);
+        EXPECT_EQ(program.waitExit(60s), 1);
+        std::ifstream in(log);
+        std::stringstream said;
+        said << in.rdbuf();
+        EXPECT_EQ(said.str(), c.said);
+    }
+    EXPECT_TRUE(fs::is_regular_file(home / "Mewbarrow"));
+}

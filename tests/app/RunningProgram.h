@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,10 +19,11 @@
 extern char** environ;
 
 // The program against the test's own X server, with its own data folder; killed if the test
-// leaves it running.
+// leaves it running. Its stderr goes to `errorLog` when one is given.
 class Program {
 public:
-    Program(const std::vector<std::string>& args, const std::filesystem::path& dataHome, const std::string& display) {
+    Program(const std::vector<std::string>& args, const std::filesystem::path& dataHome, const std::string& display,
+            const std::filesystem::path& errorLog = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
@@ -37,7 +39,12 @@ public:
         a.push_back(nullptr);
         for (auto& s : env) e.push_back(s.data());
         e.push_back(nullptr);
-        if (posix_spawn(&pid, a[0], nullptr, nullptr, a.data(), e.data()) != 0) pid = -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errorLog.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
 
     ~Program() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/x11/X11Geometry.h"
 #include "platform/x11/X11Session.h"
@@ -137,6 +139,27 @@ TEST(X11Session, PreparesQtOrSaysWhyNot) {
     unsetenv("XDG_SESSION_TYPE");
     setenv("WAYLAND_DISPLAY", "wayland-0", 1);
     EXPECT_TRUE(X11Session::isWayland());
+}
+
+TEST(X11Session, TheDisplayIsTheCommandLinesOrTheEnvironments) {
+    EnvScope env({"DISPLAY"});
+    setenv("DISPLAY", ":5", 1);
+    struct Case {
+        std::vector<std::string> args;
+        const char* name;
+    };
+    for (const Case& c : {Case{{}, ":5"}, Case{{"-display", ":7"}, ":7"}, Case{{"--profile", "x", "--display", "h:2"}, "h:2"},
+                          Case{{"-display"}, ":5"}}) {
+        std::vector<std::string> args{"mewbarrow"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        EXPECT_EQ(X11Session::displayName(static_cast<int>(argv.size()), argv.data()), c.name);
+    }
+    unsetenv("DISPLAY");
+    char program[] = "mewbarrow";
+    char* only[] = {program};
+    EXPECT_EQ(X11Session::displayName(1, only), "");
 }
 
 } // namespace

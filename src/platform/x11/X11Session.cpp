@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <xcb/xcb.h>
+
 namespace platform::X11Session {
 
 namespace {
@@ -17,6 +19,23 @@ bool nonEmpty(const char* name) {
 bool isWayland() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     return nonEmpty("WAYLAND_DISPLAY") || (type && std::string_view(type) == "wayland");
+}
+
+std::string displayName(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "-display" || arg == "--display") return argv[i + 1];
+    }
+    const char* fromEnvironment = std::getenv("DISPLAY");
+    return fromEnvironment ? fromEnvironment : "";
+}
+
+bool displayAnswers(const std::string& name, std::ostream& err) {
+    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+    const bool answered = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!answered) err << "Mewbarrow: cannot open the X display " << name << ".\n";
+    return answered;
 }
 
 bool prepare(std::ostream& err) {
