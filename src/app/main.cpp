@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    OpenALBackend::quietLibraries();  // sets a variable: before any other thread starts
     QApplication app(argc, argv);
     // Rebuilding the overlay panels closes every window for a moment; that must not quit.
     app.setQuitOnLastWindowClosed(false);

@@ -23,8 +23,9 @@ public:
     virtual bool connected() = 0;
     // Cuts whatever `player` is playing and plays `samples` (mono, 44,100 Hz) at `gain` (0...1).
     // Cached samples are uploaded once per generation and kept; others are freed when the
-    // player is next used.
-    virtual void play(int player, Samples samples, bool cached, float gain) = 0;
+    // player is next used. False when nothing plays: a buffer that failed to upload is not
+    // kept, so the next play of the same samples uploads again.
+    virtual bool play(int player, Samples samples, bool cached, float gain) = 0;
 };
 
 using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;

@@ -5,7 +5,37 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <iostream>
+
 #include "sound/Synth.h"
+
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+// Without a sound card OpenAL and ALSA print a block of errors at every attempt to open the
+// output, and the engine retries for as long as the program runs. OpenAL reads the variable
+// at its first use.
+void OpenALBackend::quietLibraries() {
+    static const bool done = [] {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return true;
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // The ALSA library OpenAL loads is this one: the handler set here is the one it uses.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(ignoreAlsaError);
+        }
+        return true;
+    }();
+    (void)done;
+}
 
 OpenALBackend::OpenALBackend(Output output) : output(output) {}
 
@@ -24,8 +54,14 @@ bool OpenALBackend::attach(int players) {
 
 bool OpenALBackend::open() {
     const bool loopback = output == Output::loopback;
+    quietLibraries();
     device = loopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
-    if (!device) return false;
+    if (!device) {
+        static bool said = false;
+        if (!loopback && !said) std::cerr << "Mewbarrow: no sound device, running silent.\n";
+        said = true;
+        return false;
+    }
 
     const ALCint sampleRate = static_cast<ALCint>(Synth::sampleRate);
     std::vector<ALCint> attributes;
@@ -144,9 +180,9 @@ unsigned OpenALBackend::upload(const std::vector<float>& samples) {
     return buffer;
 }
 
-void OpenALBackend::play(int player, Samples samples, bool cached, float gain) {
-    if (!context || player < 0 || static_cast<std::size_t>(player) >= sources.size()) return;
-    if (!samples || samples->empty()) return;
+bool OpenALBackend::play(int player, Samples samples, bool cached, float gain) {
+    if (!context || player < 0 || static_cast<std::size_t>(player) >= sources.size()) return false;
+    if (!samples || samples->empty()) return false;
     makeCurrent();
     alGetError();
     const auto index = static_cast<std::size_t>(player);
@@ -164,19 +200,20 @@ void OpenALBackend::play(int player, Samples samples, bool cached, float gain) {
         auto entry = cachedBuffers.find(samples.get());
         if (entry == cachedBuffers.end()) {
             buffer = upload(*samples);
-            if (!buffer) return;
+            if (!buffer) return false;
             cachedBuffers.emplace(samples.get(), CachedBuffer{samples, buffer});
         } else {
             buffer = entry->second.name;
         }
     } else {
         buffer = upload(*samples);
-        if (!buffer) return;
+        if (!buffer) return false;
         transientBuffers[index] = buffer;
     }
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(source, AL_GAIN, gain);
     alSourcePlay(source);
+    return true;
 }
 
 void OpenALBackend::renderLoopback(float* out, int frames) {

@@ -27,12 +27,16 @@ public:
     OpenALBackend& operator=(const OpenALBackend&) = delete;
 
     static std::unique_ptr<AudioBackend> defaultOutput();
+    // Turns OpenAL's and ALSA's own error logging off unless the user set ALSOFT_LOGLEVEL.
+    // Done once, at the latest before the first output opens; the entry point calls it
+    // before other threads start, since it sets an environment variable.
+    static void quietLibraries();
 
     bool attach(int players) override;
     bool start() override;
     void stop() override;
     bool connected() override;
-    void play(int player, Samples samples, bool cached, float gain) override;
+    bool play(int player, Samples samples, bool cached, float gain) override;
 
     // Loopback only: mixes the next `frames` frames as interleaved stereo floats into `out`,
     // which holds 2 x frames values.

@@ -77,10 +77,10 @@ bool Sound::playBuffer(const AudioBackend::Samples& samples, bool cached, float 
     if (!enabled || hushed) return false;
     const double now = clock();
     if (!ensureRunning(now)) return false;
-    current.lastUse = now;
     const int player = current.nextPlayer;
+    if (!backend->play(player, samples, cached, playerGain(gain, volume))) return false;
+    current.lastUse = now;
     current.nextPlayer = (current.nextPlayer + 1) % playerCount;
-    backend->play(player, samples, cached, playerGain(gain, volume));
     return true;
 }
 

@@ -23,6 +23,7 @@ struct FakeOutput {
     int alive = 0;
     bool failAttach = false;
     bool failStart = false;
+    bool failPlay = false;  // every buffer fails to upload
     int lostGeneration = 0;  // the back end whose device has gone away
     int connectedQueries = 0;
 
@@ -61,8 +62,9 @@ public:
         ++output.connectedQueries;
         return generation != output.lostGeneration;
     }
-    void play(int player, Samples samples, bool cached, float gain) override {
+    bool play(int player, Samples samples, bool cached, float gain) override {
         output.calls.push_back({"play", generation, player, samples.get(), cached, gain});
+        return !output.failPlay;
     }
 
 private:

@@ -7,9 +7,13 @@
 
 namespace {
 
-// No driver of this name exists: every open fails at once and silently, as on a machine
-// without any sound output. Set before OpenAL's first use in this process.
-const bool noDriver = [] { return setenv("ALSOFT_DRIVERS", "nosuchdriver", 1) == 0; }();
+// No driver of this name exists: every open fails at once, as on a machine without any sound
+// output. Set before OpenAL's first use in this process, with OpenAL's logging left to the
+// program.
+const bool noDriver = [] {
+    unsetenv("ALSOFT_LOGLEVEL");
+    return setenv("ALSOFT_DRIVERS", "nosuchdriver", 1) == 0;
+}();
 
 TEST(NoOutput, PlaysAnswerFalseAndTheBackOffHolds) {
     ASSERT_TRUE(noDriver);
@@ -38,7 +42,9 @@ TEST(NoOutput, PlaysAnswerFalseAndTheBackOffHolds) {
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(sound.state().retryAt, 1030.0);
     EXPECT_FALSE(sound.engineRunning());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // One line of the program's own for both attempts, nothing from the audio library.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mewbarrow: no sound device, running silent.\n");
+    EXPECT_STREQ(std::getenv("ALSOFT_LOGLEVEL"), "0");
     EXPECT_TRUE(sound.isCached("chomp-20"));
 }
 

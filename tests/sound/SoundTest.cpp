@@ -66,6 +66,26 @@ TEST_F(SoundFixture, PlayersTakeTurnsAndTheSixthReusesTheFirst) {
     EXPECT_EQ(starts(), 1);
 }
 
+TEST_F(SoundFixture, ABufferThatFailsToUploadIsNotCountedAndTriedAgain) {
+    ASSERT_TRUE(sound.play(SoundEffect::pop, 1.0));
+    output.failPlay = true;
+    now = 1001.0;
+    EXPECT_FALSE(sound.play(SoundEffect::chomp, 1.0));
+    EXPECT_FALSE(sound.meow("mew", 1.0, false));
+    EXPECT_EQ(sound.state().nextPlayer, 1);
+    EXPECT_EQ(sound.state().lastUse, 1000.0);
+    output.failPlay = false;
+    now = 1002.0;
+    ASSERT_TRUE(sound.play(SoundEffect::chomp, 1.0));
+    const auto plays = output.callsOf("play");
+    ASSERT_EQ(plays.size(), 4u);
+    EXPECT_EQ(plays[3].player, 1);
+    EXPECT_EQ(plays[3].samples, plays[1].samples);  // the same rendered sound, offered again
+    EXPECT_EQ(sound.state().nextPlayer, 2);
+    EXPECT_EQ(sound.state().lastUse, 1002.0);
+    EXPECT_EQ(attaches(), 1);
+}
+
 TEST_F(SoundFixture, SharedKeysShareTheFirstBuffer) {
     sound.play(SoundEffect::chomp, 1.0);
     sound.play(SoundEffect::chomp, 1.04);
