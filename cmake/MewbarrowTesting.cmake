@@ -4,7 +4,9 @@ include(GoogleTest)
 # One test program; its cases are listed when ctest runs (PRE_TEST), so a sanitized
 # binary never runs during the build. `long` marks runs of minutes that scripts/test leaves
 # out; `ctest -L long` runs them. Every case runs with OpenAL's silent null driver, so no
-# test reaches the machine's sound server or card.
+# test reaches the machine's sound server or card, and with AddressSanitizer's strict string
+# checks, which only libxkbcommon (loaded by Qt's xcb plugin) is let off: it reads past a
+# string's end through strndup.
 function(mewbarrow_add_tests name)
   cmake_parse_arguments(arg "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT arg_LABEL MATCHES "^(unit|sim|x11|gl|long)$")
@@ -14,7 +16,9 @@ function(mewbarrow_add_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${arg_LABEL} ENVIRONMENT ALSOFT_DRIVERS=null)
+    PROPERTIES LABELS ${arg_LABEL} ENVIRONMENT ALSOFT_DRIVERS=null
+      ENVIRONMENT_MODIFICATION
+        "ASAN_OPTIONS=path_list_append:strict_string_checks=1:suppressions=${CMAKE_SOURCE_DIR}/tests/asan.supp")
 endfunction()
 
 # mewbarrow_add_bench(<name> SOURCES <files...> [LIBRARIES <targets...>])

@@ -116,12 +116,13 @@ TEST_F(WorldPacing, TheSameIntervalTwiceMakesNoNewDriver) {
 
 TEST_F(WorldPacing, RebuildingScreensMakesANewLinkAndKeepsTheWatchdog) {
     makeAndStart();
-    const platform::FrameLink* link = world->displayLink.get();
     const platform::Timer* dog = world->watchdog.get();
-    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(world->displayLink);
+    // Counted, not compared by address: a freed link's memory may well hold the new one.
+    const std::size_t made = sim.scheduler().linksMade();
     sim.fireScreensChanged();
     ASSERT_TRUE(world->displayLink);
-    EXPECT_NE(world->displayLink.get(), link);
+    EXPECT_EQ(sim.scheduler().linksMade(), made + 1);
     EXPECT_EQ(world->watchdog.get(), dog);
     EXPECT_DOUBLE_EQ(world->timerInterval, 1.0 / 30.0);
     ASSERT_EQ(sim.scheduler().linkRanges().size(), 1u);

@@ -31,6 +31,7 @@ struct SimScheduler::State {
     bool linksSilent = false;
     bool ended = false;  // the scheduler is gone: nothing fires any more
     std::uint64_t nextId = 0;
+    std::size_t linksMade = 0;
     std::map<std::uint64_t, Entry> entries;  // key = creation order
 
     std::uint64_t add(Entry entry) {
@@ -114,6 +115,7 @@ std::unique_ptr<FrameLink> SimScheduler::frameLink(float min, float max, float p
     e.interval = linkInterval(preferred);
     e.due = state->now + e.interval;
     e.callback = std::make_shared<std::function<void()>>(std::move(callback));
+    ++state->linksMade;
     return std::make_unique<SimLink>(state, state->add(std::move(e)));
 }
 
@@ -146,6 +148,8 @@ std::size_t SimScheduler::timerCount() const {
     return static_cast<std::size_t>(std::count_if(state->entries.begin(), state->entries.end(),
                                                   [](const auto& kv) { return !kv.second.isLink; }));
 }
+
+std::size_t SimScheduler::linksMade() const { return state->linksMade; }
 
 std::vector<SimScheduler::LinkRange> SimScheduler::linkRanges() const {
     std::vector<LinkRange> out;

@@ -42,6 +42,7 @@ public:
 
     std::size_t timerCount() const;
     std::vector<LinkRange> linkRanges() const;  // live links in creation order
+    std::size_t linksMade() const;              // every link made so far, gone ones too
 
     struct State;
 
