@@ -287,7 +287,8 @@ TEST(SharedSound, TestsReplaceTheSharedEngine) {
                                    }));
         EXPECT_EQ(recorder->configurationChanges, 1);
     }
-    EXPECT_NE(&Sound::shared(), recorder);
+    // By its type, not its address: the engine made now may take the recorder's freed memory.
+    EXPECT_EQ(dynamic_cast<RecordingSound*>(&Sound::shared()), nullptr);
 }
 
 }  // namespace
