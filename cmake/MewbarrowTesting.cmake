@@ -1,5 +1,14 @@
 include(GoogleTest)
 
+# In the sanitized build a test or benchmark program's own code (assertions, fixtures, the
+# benchmark loops that never run there) compiles at -O0 in about half the time of -O1; the
+# libraries under test keep -O1, and both stay under the sanitizers.
+function(mewbarrow_unoptimised_when_sanitized target)
+  if(MEWBARROW_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # mewbarrow_add_tests(<name> LABEL <unit|sim|x11|gl|long> SOURCES <files...> [LIBRARIES <targets...>])
 # One test program; its cases are listed when ctest runs (PRE_TEST), so a sanitized
 # binary never runs during the build. `long` marks runs of minutes that scripts/test leaves
@@ -13,6 +22,7 @@ function(mewbarrow_add_tests name)
     message(FATAL_ERROR "mewbarrow_add_tests(${name}): LABEL must be unit, sim, x11, gl or long")
   endif()
   add_executable(${name} ${arg_SOURCES})
+  mewbarrow_unoptimised_when_sanitized(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
@@ -26,6 +36,7 @@ endfunction()
 function(mewbarrow_add_bench name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
+  mewbarrow_unoptimised_when_sanitized(${name})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
