@@ -119,9 +119,10 @@ BENCHMARK(BM_ImagePartProfile)->Arg(120)->Arg(160)->Unit(benchmark::kMillisecond
 // A walking cat as the program draws it: the animator stepped at 60 Hz for 10 s of real time and
 // renderLive called at every step, as the cat actor does while it walks. Arguments: canvas side
 // in pixels (320 is an adult at render scale 1, 656 on a scale-2 screen), the shells cap of the
-// live profile and its CPU budget in hundredths of a core (the machine's own profile, only these
-// changed). Reports the process's
-// CPU-seconds per second (all threads), images published per second and the longest call.
+// live profile, its CPU budget in hundredths of a core and where the mesh is skinned (1 on the
+// processor, 0 in the shaders; the machine's own profile, only these changed). Reports the
+// process's CPU-seconds per second and per image (all threads), images published per second and
+// the longest call.
 void BM_WalkingCatSoftware(benchmark::State& state) {
     GpuCatRenderer* gpu = renderer();
     if (!gpu) {
@@ -131,6 +132,7 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
     LiveProfile profile = gpu->liveProfile();
     profile.maxShells = static_cast<int>(state.range(1));
     profile.budget = static_cast<double>(state.range(2)) / 100.0;
+    profile.skinning = state.range(3) != 0 && gpu->skinsOnCpu() ? CatSkinning::cpu : CatSkinning::shader;
     gpu->setLiveProfile(profile);
     const int size = static_cast<int>(state.range(0));
 
@@ -147,7 +149,7 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
     request.shadow = 1.0f;
     request.shells = size >= 550 ? 18 : 13;
 
-    double cpuPerSecond = 0.0, imagesPerSecond = 0.0, worstCall = 0.0;
+    double cpuPerSecond = 0.0, cpuPerImage = 0.0, imagesPerSecond = 0.0, worstCall = 0.0;
     for (auto _ : state) {
         CatRenderSlot slot;
         gpu->resetLiveStatistics();
@@ -168,22 +170,24 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
         cpuPerSecond = (LiveRenderer::processCpuSeconds() - cpu) / seconds;
         const LiveStatistics s = gpu->liveStatistics();
         imagesPerSecond = static_cast<double>(s.published) / seconds;
+        cpuPerImage = s.published > 0 ? cpuPerSecond / imagesPerSecond : 0.0;
         worstCall = s.worstCallMilliseconds;
         LiveRenderer::waitIdle(slot);
     }
     state.counters["cpu_s_per_s"] = cpuPerSecond;
+    state.counters["cpu_s_per_image"] = cpuPerImage;
     state.counters["images_per_s"] = imagesPerSecond;
     state.counters["worst_call_ms"] = worstCall;
     state.counters["software"] = profile.software ? 1.0 : 0.0;
     state.SetLabel(profile.describe());
 }
 BENCHMARK(BM_WalkingCatSoftware)
-    ->Args({320, 4, 70})
-    ->Args({320, 3, 70})
-    ->Args({320, 4, 75})
-    ->Args({320, 6, 70})
-    ->Args({656, 3, 70})
-    ->Args({656, 4, 70})
+    ->Args({320, 3, 70, 1})
+    ->Args({320, 3, 70, 0})
+    ->Args({656, 3, 70, 1})
+    ->Args({656, 3, 70, 0})
+    ->Args({320, 4, 70, 1})
+    ->Args({320, 6, 70, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

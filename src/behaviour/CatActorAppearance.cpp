@@ -15,6 +15,7 @@
 #include "motion/CatRig.h"
 #include "render/gpu/CatDrawRequest.h"
 #include "render/gpu/CatRenderer.h"
+#include "render/gpu/GpuCatRenderer.h"
 #include "world/Glyphs.h"
 #include "world/ObjectArt.h"
 #include "world/World.h"
@@ -50,6 +51,21 @@ const char* charmGlyph(Collar::Charm charm) {
 }
 
 Rect centred(Point c, double w, double h) { return {c.x - w / 2, c.y - h / 2, w, h}; }
+
+// Live images started per second at most on this machine (the software profile's ceiling); 0
+// for none, as on a GPU or with a stand-in renderer.
+double liveCeiling() {
+    const auto* gpu = dynamic_cast<const GpuCatRenderer*>(&CatRenderer::shared());
+    return gpu ? gpu->liveProfile().ceiling : 0.0;
+}
+
+// Where the shown image's canvas stands now: moved on with the cat from where it was asked for,
+// its corner on whole device pixels so that the image is never resampled.
+Point shownCorner(const CatActor& cat, double scale) {
+    const Point asked = CatFrame::groundPoint(cat.catFrameOrigin, cat.catSlot.origin, cat.catFrameSize);
+    const Point corner = cat.pos + (cat.catFrameOrigin - asked);
+    return Point{} + CatFrame::onPixels(corner - Point{}, scale);
+}
 
 } // namespace
 
@@ -124,9 +140,13 @@ void CatActor::updateCat(double dt) {
 // ---- images ----------------------------------------------------------------------------------
 
 int CatActor::renderFPS() const {
-    if (needsSmoothness()) return 60;
-    if (isAsleep()) return 10;
-    return 30;
+    const int fps = needsSmoothness() ? 60 : isAsleep() ? 10 : 30;
+    // A renderer that cannot keep up (the software rasteriser) caps the moving rate; resting
+    // and asleep keep their ratios below it (6, 3 and 1 a second under a ceiling of 6), so a
+    // sleeping cat costs a sixth of a walking one.
+    const double ceiling = liveCeiling();
+    if (ceiling <= 0 || ceiling >= 60) return fps;
+    return std::max(1, static_cast<int>(std::lround(fps * ceiling / 60)));
 }
 
 void CatActor::renderCat() {
@@ -213,8 +233,10 @@ void CatActor::appendSprites(std::vector<Sprite>& out) {
     }
     if (!image) return;
 
-    out.push_back(Sprite{petKey, image, Rect{catFrameOrigin.x, catFrameOrigin.y, catFrameSize, catFrameSize}, 0, 1, z,
-                         SpriteTarget::front});
+    // The image moves on with the cat from where it was asked for, so the body glides at the tick
+    // rate whatever the image rate. pickUpImage keeps the slot's origin with the image shown.
+    const Point at = shownCorner(*this, world->renderScale());
+    out.push_back(Sprite{petKey, image, Rect{at.x, at.y, catFrameSize, catFrameSize}, 0, 1, z, SpriteTarget::front});
 
     if (const std::shared_ptr<WorldItem>& item = carrying) {
         if (ImageRef glyph = Glyphs::emoji(item->emoji, glyphPoints)) {
@@ -226,13 +248,17 @@ void CatActor::appendSprites(std::vector<Sprite>& out) {
 }
 
 void CatActor::appendCollar(std::vector<Sprite>& out) const {
+    // On the neck of the image shown, moved with it, so that it never slides off.
+    const std::optional<CatSkeleton>& drawn = catSlot.skeleton ? catSlot.skeleton : skeleton;
     const Cat& c = cat();
-    if (!c.collar || !skeleton) return;
+    if (!c.collar || !drawn) return;
     ImageRef band = ObjectArt::collarBand(c.collar->color);
     if (!band) return;
     const double s = size();
-    const Point h = screenPoint(skeleton->headCenter);
-    const Point n = screenPoint(skeleton->neck);
+    const Point ground = CatFrame::groundPoint(shownCorner(*this, world->renderScale()), catSlot.origin, catFrameSize);
+    const Vec fromPos = ground - pos;
+    const Point h = screenPoint(drawn->headCenter) + fromPos;
+    const Point n = screenPoint(drawn->neck) + fromPos;
     const Vec d = h - n;
     const double theta = std::atan2(d.dy, d.dx);
     const Point mid{n.x + d.dx / 2, n.y + d.dy / 2};

@@ -27,4 +27,11 @@ Anchor anchor(Point pos, int px, double scale, float rootPitch) {
     return {a, origin};
 }
 
+Point groundPoint(Point frameOrigin, glm::vec2 origin, double canvasPoints) {
+    return {frameOrigin.x + static_cast<double>(origin.x) * canvasPoints,
+            frameOrigin.y + static_cast<double>(origin.y) * canvasPoints};
+}
+
+Vec onPixels(Vec v, double scale) { return {std::round(v.dx * scale) / scale, std::round(v.dy * scale) / scale}; }
+
 } // namespace CatFrame

@@ -25,4 +25,11 @@ struct Anchor {
 // `rootPitch` needs more room below its ground point.
 Anchor anchor(Point pos, int px, double scale, float rootPitch);
 
+// The ground point an image was asked for: its frame origin plus its request origin on a canvas
+// of `canvasPoints`. The inverse of anchor(): the cat's position when the request was made.
+Point groundPoint(Point frameOrigin, glm::vec2 origin, double canvasPoints);
+
+// `v` moved to whole device pixels at a backing scale, halves away from zero.
+Vec onPixels(Vec v, double scale);
+
 } // namespace CatFrame

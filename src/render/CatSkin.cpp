@@ -89,4 +89,12 @@ CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, gl
     return out;
 }
 
+void skinAll(std::span<const CatVertex> vertices, std::span<const glm::vec4, 78> dual, glm::vec4 build,
+             std::span<CatSkinned> out) {
+    const auto count = static_cast<std::ptrdiff_t>(std::min(vertices.size(), out.size()));
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        out[static_cast<size_t>(i)] = skin(vertices[static_cast<size_t>(i)], dual, build);
+}
+
 }  // namespace CatSkin

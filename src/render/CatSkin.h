@@ -16,12 +16,19 @@ struct CatSkinned {
     glm::vec3 comb{0.0f};    // rotated, not normalised
 };
 
+// Tightly packed, so that a list of them uploads as one vertex buffer.
+static_assert(sizeof(CatSkinned) == 36);
+
 namespace CatSkin {
 
 // `dual` is a skeleton's bone array (real part of bone b at 2b, dual part at 2b + 1); `build`
 // is (head scale, girth, breath, any), as the shaders read it. Bone indices outside 0-38 are
 // clamped into it.
 CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, glm::vec4 build);
+
+// skin() of every vertex into `out` (of the same length), spread over the processor cores.
+void skinAll(std::span<const CatVertex> vertices, std::span<const glm::vec4, 78> dual, glm::vec4 build,
+             std::span<CatSkinned> out);
 
 // Rotates v by the unit quaternion q (x, y, z, w; w the scalar part).
 glm::vec3 rotateByQuat(glm::vec4 q, glm::vec3 v);

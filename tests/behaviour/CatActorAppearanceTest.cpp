@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "behaviour/TravelBehaviors.h"
 #include "model/CatCoats.h"
 #include "motion/CatRig.h"
+#include "render/gpu/GpuCatRenderer.h"
 #include "support/OffscreenGui.h"
 
 // The actor's animator inputs, its image requests and the sprites it shows, on the simulated
@@ -28,6 +30,7 @@ public:
     struct Asked {
         CatDrawRequest request;
         Point frameOrigin;
+        CatSkeleton skeleton;
     };
 
     struct Finished {
@@ -39,7 +42,7 @@ public:
 
     void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
                     CatRenderSlot& slot) override {
-        asked.push_back({request, frameOrigin});
+        asked.push_back({request, frameOrigin, skeleton});
         if (holding) return;
         if (waiting) {
             slot.pending = waiting->with;
@@ -101,33 +104,47 @@ TEST_F(Appearance, RenderRateFollowsWhatTheCatDoes) {
             c.run(use);
         };
     };
+    // A GPU draws at the full rates; the software profile's ceiling of 6 caps the moving rate
+    // and keeps the ratios below it.
     struct Row {
         const char* name;
         std::function<void(CatActor&)> setUp;
         int fps;
+        int software;
     };
     const Row rows[] = {
-        {"idle", idle, 30},
-        {"asleep", [](CatActor& c) { c.run(std::make_shared<SleepB>(100, 0, 8)); }, 10},
-        {"sleeping on an object", desk(true, UseObjectB::Phase::using_), 10},
-        {"going to sleep on an object", desk(true, UseObjectB::Phase::going), 30},
-        {"using an object awake", desk(false, UseObjectB::Phase::using_), 30},
-        {"walking", [](CatActor& c) { c.groundSpeed = 0.4f; }, 60},
-        {"riding", [](CatActor& c) { c.isRiding = true; }, 60},
-        {"about to jump", [](CatActor& c) { c.jump({1000, 0}); }, 60},
-        {"in the air", [](CatActor& c) { c.motion = CatActor::Motion::airborne; }, 60},
+        {"idle", idle, 30, 3},
+        {"asleep", [](CatActor& c) { c.run(std::make_shared<SleepB>(100, 0, 8)); }, 10, 1},
+        {"sleeping on an object", desk(true, UseObjectB::Phase::using_), 10, 1},
+        {"going to sleep on an object", desk(true, UseObjectB::Phase::going), 30, 3},
+        {"using an object awake", desk(false, UseObjectB::Phase::using_), 30, 3},
+        {"walking", [](CatActor& c) { c.groundSpeed = 0.4f; }, 60, 6},
+        {"riding", [](CatActor& c) { c.isRiding = true; }, 60, 6},
+        {"about to jump", [](CatActor& c) { c.jump({1000, 0}); }, 60, 6},
+        {"in the air", [](CatActor& c) { c.motion = CatActor::Motion::airborne; }, 60, 6},
         {"asleep but carried by a window", [](CatActor& c) {
              c.run(std::make_shared<SleepB>(100, 0, 8));
              c.isRiding = true;
-         }, 60},
+         }, 60, 6},
     };
+    // The renderer of a machine without a GPU (no device: nothing is drawn, only its profile read).
+    GpuCatRenderer::Options noGpu;
+    noGpu.noDevice = true;
+    auto made = std::make_unique<GpuCatRenderer>(noGpu);
+    made->setLiveProfile(LiveProfile::softwareProfile("llvmpipe"));
+    ASSERT_EQ(made->liveProfile().ceiling, 6);
+    std::unique_ptr<CatRenderer> software = std::move(made);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto cat = spawn({700, 0});
         ASSERT_FALSE(cat->anim.isBusy());
         row.setUp(*cat);
         EXPECT_EQ(cat->renderFPS(), row.fps);
+        software = CatRenderer::install(std::move(software));  // in
+        EXPECT_EQ(cat->renderFPS(), row.software);
+        software = CatRenderer::install(std::move(software));  // and out again
     }
+    software->shutdown();
 
     // A turn keeps the animator busy: full rate although the cat stands still.
     auto cat = spawn({700, 0});
@@ -248,7 +265,8 @@ TEST_F(Appearance, NothingShowsBeforeTheFirstImageThenTheImageStandsWhereItWasAs
     ASSERT_TRUE(body);
     EXPECT_EQ(body->z, 20);
     EXPECT_EQ(body->target, SpriteTarget::front);
-    EXPECT_EQ(body->frame.origin(), late.asked[0].frameOrigin);  // the image's own request
+    // The image's own request, moved on by as far as the cat has walked since.
+    EXPECT_EQ(body->frame.origin(), (late.asked[0].frameOrigin + Vec{60, 0}));
     EXPECT_NE(late.asked[0].frameOrigin, late.asked[1].frameOrigin);
     EXPECT_EQ(body->frame.w, late.asked[0].request.size / 2.0);
     EXPECT_EQ(body->frame.h, body->frame.w);
@@ -274,6 +292,64 @@ TEST_F(Appearance, NothingShowsBeforeTheFirstImageThenTheImageStandsWhereItWasAs
     EXPECT_NE(withKey(next, cat->petKey)->image.get(), shown.get());
     EXPECT_EQ(withKey(next, cat->petKey)->frame.origin(), late.asked[1].frameOrigin);
     EXPECT_EQ(cat->catSlotSeen, 2u);
+}
+
+// Images come far slower than ticks on a software rasteriser: the body still glides every tick
+// by the distance walked, and the collar stays on the neck of the image shown.
+TEST_F(Appearance, AWalkingCatGlidesBetweenImagesAndItsCollarStaysOnTheImagesNeck) {
+    LateRenderer& late = installLate();
+    store->mutate([](GameState& s) { s.cat->collar = Collar{RGB{0.8, 0.1, 0.1}, Collar::Charm::none}; });
+    auto cat = spawn({300, 0});
+    auto walker = std::make_shared<SpyB>();
+    walker->onStep = [](CatActor& c) { c.walk(1, 90, tick60, false); };
+    cat->run(walker);
+    const double scale = world->renderScale();
+    ASSERT_EQ(scale, 2);
+    for (int i = 0; i < 60; ++i) {  // up to its pace
+        tick(*cat);
+        frame(*cat);
+    }
+
+    std::optional<Point> lastPos, lastGround;
+    int images = 0, steps = 0;
+    for (int i = 0; i < 120; ++i) {
+        late.holding = i % 10 != 0;  // an image only every 10 ticks
+        tick(*cat);
+        const std::uint64_t seen = cat->catSlotSeen;
+        const std::vector<Sprite> sprites = frame(*cat);
+        if (cat->catSlotSeen != seen) ++images;
+        const Sprite* body = withKey(sprites, cat->petKey);
+        const Sprite* band = withKey(sprites, cat->collarKey);
+        if (!body) continue;
+        ASSERT_TRUE(band);
+        const Point at = body->frame.origin();
+
+        // The collar sits where the shown image's own skeleton has its neck.
+        const auto shown = std::find_if(late.asked.begin(), late.asked.end(),
+                                        [&](const LateRenderer::Asked& a) { return a.frameOrigin == cat->catFrameOrigin; });
+        ASSERT_NE(shown, late.asked.end());
+        const double canvas = shown->request.size / scale;
+        const Point ground{at.x + shown->request.origin.x * canvas, at.y + shown->request.origin.y * canvas};
+        const Point head = cat->screenPoint(shown->skeleton.headCenter) + (ground - cat->pos);
+        const Point neck = cat->screenPoint(shown->skeleton.neck) + (ground - cat->pos);
+        EXPECT_NEAR(band->frame.midX(), (head.x + neck.x) / 2, 1e-6);
+        EXPECT_NEAR(band->frame.midY(), (head.y + neck.y) / 2, 1e-6);
+        // The image's ground point stays within half a device pixel of the cat's.
+        EXPECT_NEAR(ground.x, cat->pos.x, 0.5 / scale + 1e-6);
+
+        if (lastPos && lastGround) {
+            const double walked = cat->pos.x - lastPos->x;
+            ASSERT_GT(walked, 1.0 / scale) << "tick " << i;
+            // The cat in the image moves every tick by the walked distance, to the nearest device
+            // pixel: no steps, also when a new image comes.
+            EXPECT_NEAR(ground.x - lastGround->x, walked, 1.0 / scale + 1e-6) << "tick " << i;
+            ++steps;
+        }
+        lastPos = cat->pos;
+        lastGround = ground;
+    }
+    EXPECT_GE(images, 10);
+    EXPECT_GE(steps, 100);
 }
 
 TEST_F(Appearance, TheRequestCarriesTheCatsBuildCoatCanvasAndAnchor) {
@@ -380,10 +456,13 @@ TEST_F(Appearance, TheCollarBandSitsAcrossTheNeckWithItsCharmBelow) {
     const double s = cat->size();
     EXPECT_NEAR(band->frame.w, 0.075 * s, 1e-9);
     EXPECT_NEAR(band->frame.h, 0.27 * s, 1e-9);
-    const Point head = cat->screenPoint(cat->skeleton->headCenter);
-    const Point neck = cat->screenPoint(cat->skeleton->neck);
-    EXPECT_NEAR(band->frame.midX(), (head.x + neck.x) / 2, 1e-9);
-    EXPECT_NEAR(band->frame.midY(), (head.y + neck.y) / 2, 1e-9);
+    // On the neck of the image shown, which stands where the cat stands.
+    ASSERT_TRUE(cat->catSlot.skeleton);
+    const Point head = cat->screenPoint(cat->catSlot.skeleton->headCenter);
+    const Point neck = cat->screenPoint(cat->catSlot.skeleton->neck);
+    // Within the float precision of the image's ground point.
+    EXPECT_NEAR(band->frame.midX(), (head.x + neck.x) / 2, 1e-4);
+    EXPECT_NEAR(band->frame.midY(), (head.y + neck.y) / 2, 1e-4);
     EXPECT_NEAR(band->rotation, std::atan2(head.y - neck.y, head.x - neck.x), 1e-9);
 
     for (Collar::Charm charm : {Collar::Charm::bell, Collar::Charm::star, Collar::Charm::heart}) {

@@ -41,10 +41,11 @@ void culling(GpuCatRenderer::Culling mode) {
 }  // namespace
 
 bool GpuCatRenderer::encode(const CatDrawRequest& request, const CatSkeleton& skeleton,
-                            const CatRenderTargets& targets) {
+                            const CatRenderTargets& targets, CatSkinning skinning) {
     if (!pipelines_ || !meshUploaded_ || targets.size != request.size) return false;
+    const bool onCpu = skinning == CatSkinning::cpu && cpuSkinning_;
     GlReadBack::clearErrors();
-    const CatPipelines& programs = *pipelines_;
+    const CatPipelines& programs = onCpu ? *cpuPipelines_ : *pipelines_;
     const GLsizei side = targets.scale * targets.size;
 
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo);
@@ -65,6 +66,16 @@ bool GpuCatRenderer::encode(const CatDrawRequest& request, const CatSkeleton& sk
     glBindBufferBase(GL_UNIFORM_BUFFER, CatShaders::uniformBinding, uniformBuffer_);
     glBindBufferBase(GL_UNIFORM_BUFFER, CatShaders::bonesBinding, bonesBuffer_);
 
+    if (onCpu) {
+        // Once for the image: the base, every fur shell, the eyes and whiskers read the result.
+        CatSkin::skinAll(restVertices_, std::span<const glm::vec4, 78>(skeleton.dual), u.build, skinned_);
+        glBindBuffer(GL_ARRAY_BUFFER, skinnedBuffer_);
+        const auto bytes = static_cast<GLsizeiptr>(skinned_.size() * sizeof(CatSkinned));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // a fresh store: no wait on the last image
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, skinned_.data());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
     // The shadow first, writing no depth, so that everything else covers it.
     if (CatUniforms::drawsShadow(request)) {
         programs.use(CatProgram::shadow);
@@ -77,7 +88,7 @@ bool GpuCatRenderer::encode(const CatDrawRequest& request, const CatSkeleton& sk
     const MeshRanges r = ranges();
     depthOn();
     culling(options_.culling);
-    glBindVertexArray(vao_);
+    glBindVertexArray(onCpu ? cpuVao_ : vao_);
     if (r.fur.count() > 0) {
         programs.use(CatProgram::fur);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.fur.count()), GL_UNSIGNED_INT,

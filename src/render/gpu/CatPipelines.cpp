@@ -1,13 +1,16 @@
 #include "render/gpu/CatPipelines.h"
 
+#include "render/CatSkin.h"
 #include "render/CatVertex.h"
+
+#include <cstddef>
 
 #include <epoxy/gl.h>
 
-std::optional<CatPipelines> CatPipelines::build(std::string& log, const SourceEdit& edit) {
+std::optional<CatPipelines> CatPipelines::build(std::string& log, const SourceEdit& edit, CatSkinning skinning) {
     CatPipelines pipelines;
     for (const CatPipelineState& state : kCatPipelineStates) {
-        std::string vertex = CatShaders::vertexSource(state.program);
+        std::string vertex = CatShaders::vertexSource(state.program, skinning);
         std::string fragment = CatShaders::fragmentSource(state.program);
         if (edit) edit(state.program, vertex, fragment);
         std::string text;
@@ -52,13 +55,31 @@ void CatPipelines::use(CatProgram program) const {
 
 namespace CatVertexLayout {
 
-void apply(std::uint32_t vertexBuffer, std::size_t byteOffset) {
+namespace {
+
+void attributes(std::uint32_t vertexBuffer, std::size_t byteOffset, GLuint count) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    for (GLuint location = 0; location < 6; ++location) {
+    for (GLuint location = 0; location < count; ++location) {
         glEnableVertexAttribArray(location);
         const std::size_t offset = byteOffset + location * sizeof(glm::vec4);
         glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(CatVertex),
                               reinterpret_cast<const void*>(offset));
+    }
+}
+
+}  // namespace
+
+void apply(std::uint32_t vertexBuffer, std::size_t byteOffset) { attributes(vertexBuffer, byteOffset, 6); }
+
+void applyCpuSkinned(std::uint32_t vertexBuffer, std::uint32_t skinnedBuffer) {
+    attributes(vertexBuffer, 0, 4);
+    glBindBuffer(GL_ARRAY_BUFFER, skinnedBuffer);
+    const std::size_t offsets[3] = {offsetof(CatSkinned, position), offsetof(CatSkinned, normal),
+                                    offsetof(CatSkinned, comb)};
+    for (GLuint k = 0; k < 3; ++k) {
+        glEnableVertexAttribArray(4 + k);
+        glVertexAttribPointer(4 + k, 3, GL_FLOAT, GL_FALSE, sizeof(CatSkinned),
+                              reinterpret_cast<const void*>(offsets[k]));
     }
 }
 

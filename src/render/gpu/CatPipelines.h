@@ -36,9 +36,10 @@ public:
     // Changes a program's vertex and fragment texts before they are compiled.
     using SourceEdit = std::function<void(CatProgram, std::string& vertex, std::string& fragment)>;
 
-    // Compiles and links the programs in table order. The first failure gives none, with `log`
-    // holding the program's name and the driver's text.
-    static std::optional<CatPipelines> build(std::string& log, const SourceEdit& edit = {});
+    // Compiles and links the programs in table order, with the vertex texts of `skinning`. The
+    // first failure gives none, with `log` holding the program's name and the driver's text.
+    static std::optional<CatPipelines> build(std::string& log, const SourceEdit& edit = {},
+                                             CatSkinning skinning = CatSkinning::shader);
 
     const GlProgram& program(CatProgram program) const { return programs_[static_cast<std::size_t>(program)]; }
 
@@ -58,4 +59,8 @@ private:
 // offsets 0, 16, ..., 80 from `byteOffset` in `vertexBuffer`. Sets the bound vertex array.
 namespace CatVertexLayout {
 void apply(std::uint32_t vertexBuffer, std::size_t byteOffset = 0);
+// The layout of the cpu-skinned programs: the first four vec4 of the CatVertex list in
+// `vertexBuffer`, and the skinned position, normal and comb (CatSkinned, three vec3, stride 36)
+// in `skinnedBuffer` at locations 4-6.
+void applyCpuSkinned(std::uint32_t vertexBuffer, std::uint32_t skinnedBuffer);
 }

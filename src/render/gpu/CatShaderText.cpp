@@ -92,8 +92,16 @@ layout(location = 0) in vec4 posFur;
 layout(location = 1) in vec4 norRegion;
 layout(location = 2) in vec4 combAO;
 layout(location = 3) in vec4 masks;
+#ifdef CPU_SKINNED
+// Skinned once per image on the processor by the same rule (CatSkin), instead of once per
+// vertex of every draw and every fur shell.
+layout(location = 4) in vec3 skinnedPosition;
+layout(location = 5) in vec3 skinnedNormal;
+layout(location = 6) in vec3 skinnedComb;
+#else
 layout(location = 4) in vec4 bones;
 layout(location = 5) in vec4 weights;
+#endif
 
 struct Skinned {
     vec3 p;
@@ -101,6 +109,7 @@ struct Skinned {
     vec3 c;
 };
 
+#ifndef CPU_SKINNED
 int boneIndex(float b) {
     return clamp(int(b + 0.5), 0, 38);
 }
@@ -158,6 +167,20 @@ Skinned skin(vec3 p, vec3 n, vec3 comb, vec4 boneIds, vec4 w) {
     s.c = rotateByQuat(real, comb);
     return s;
 }
+#endif
+
+// This vertex, skinned.
+Skinned skinned() {
+#ifdef CPU_SKINNED
+    Skinned s;
+    s.p = skinnedPosition;
+    s.n = skinnedNormal;
+    s.c = skinnedComb;
+    return s;
+#else
+    return skin(posFur.xyz, norRegion.xyz, combAO.xyz, bones, weights);
+#endif
+}
 
 // Clip position with the framing shift, and GL's depth range: the projection maps depth to
 // 0...1, GL clips at -1...1.
@@ -184,7 +207,7 @@ out FurV {
 } o;
 
 void main() {
-    Skinned s = skin(posFur.xyz, norRegion.xyz, combAO.xyz, bones, weights);
+    Skinned s = skinned();
     float count = max(1.0, u.coatB.y);
     float h = count > 1.0 ? float(gl_InstanceID) / (count - 1.0) : 0.0;
     float len = posFur.w * u.coatB.x;
@@ -394,7 +417,7 @@ out EyeV {
 } o;
 
 void main() {
-    Skinned s = skin(posFur.xyz, norRegion.xyz, combAO.xyz, bones, weights);
+    Skinned s = skinned();
     gl_Position = clipOf(s.p);
     o.local = combAO.xyz;
     o.normal = s.n;
@@ -460,7 +483,7 @@ const std::string_view lineVertex = R"GLSL(
 out float alpha;
 
 void main() {
-    Skinned s = skin(posFur.xyz, norRegion.xyz, combAO.xyz, bones, weights);
+    Skinned s = skinned();
     gl_Position = clipOf(s.p);
     alpha = posFur.w;
 }
@@ -484,7 +507,7 @@ out SolidV {
 } o;
 
 void main() {
-    Skinned s = skin(posFur.xyz, norRegion.xyz, combAO.xyz, bones, weights);
+    Skinned s = skinned();
     gl_Position = clipOf(s.p);
     o.normal = s.n;
     o.world = s.p;

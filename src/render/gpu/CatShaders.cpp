@@ -22,8 +22,9 @@ std::string planePoint(glm::vec3 p) { return shortest(p.x) + ", " + shortest(p.y
 
 bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-std::string assemble(std::initializer_list<std::string_view> parts) {
+std::string assemble(std::initializer_list<std::string_view> parts, CatSkinning skinning = CatSkinning::shader) {
     std::string text(versionLine);
+    if (skinning == CatSkinning::cpu) text += cpuSkinnedLine;
     for (std::string_view part : parts) text += fill(part);
     return text;
 }
@@ -46,6 +47,7 @@ Pair mainsOf(CatProgram program) {
 
 struct Texts {
     std::array<std::string, kCatPrograms.size()> vertex;
+    std::array<std::string, kCatPrograms.size()> cpuSkinnedVertex;
     std::array<std::string, kCatPrograms.size()> fragment;
 };
 
@@ -56,6 +58,8 @@ const Texts& texts() {
             const auto i = static_cast<size_t>(program);
             const Pair mains = mainsOf(program);
             t.vertex[i] = assemble({CatShaderText::prelude, CatShaderText::skinning, mains.vertex});
+            t.cpuSkinnedVertex[i] =
+                assemble({CatShaderText::prelude, CatShaderText::skinning, mains.vertex}, CatSkinning::cpu);
             t.fragment[i] = assemble({CatShaderText::prelude, mains.fragment});
         }
         return t;
@@ -126,7 +130,10 @@ const std::string& skinningPrelude() {
     return text;
 }
 
-const std::string& vertexSource(CatProgram program) { return texts().vertex[static_cast<size_t>(program)]; }
+const std::string& vertexSource(CatProgram program, CatSkinning skinning) {
+    const auto i = static_cast<size_t>(program);
+    return skinning == CatSkinning::cpu ? texts().cpuSkinnedVertex[i] : texts().vertex[i];
+}
 
 const std::string& fragmentSource(CatProgram program) { return texts().fragment[static_cast<size_t>(program)]; }
 

@@ -11,16 +11,24 @@ enum class CatProgram { fur, eye, line, solid, shadow };
 inline constexpr std::array<CatProgram, 5> kCatPrograms{CatProgram::fur, CatProgram::eye, CatProgram::line,
                                                         CatProgram::solid, CatProgram::shadow};
 
+// Where the mesh is skinned: in every vertex shader (a GPU), or once per image on the processor
+// (the software rasteriser, whose vertex stage runs on one thread for every draw and fur shell).
+// One shader text for both; the cpu variant is compiled with CPU_SKINNED defined and reads the
+// skinned position, normal and comb at attribute locations 4-6 instead of bones and weights.
+enum class CatSkinning { shader, cpu };
+
 // The GLSL 330 core text of the shader program, with its placeholder words (the head frame and
 // the bone numbers that the text needs) already filled in.
 //
-// A vertex text is the version line, the shared prelude (the uniform blocks `U` and `Bones`
-// and the helpers), the skinning prelude (the vertex inputs and `skin`) and the program's
-// vertex `main`; a fragment text is the version line, the shared prelude and its fragment
-// `main`. Every text is made once, on first use, and is safe to read from any thread.
+// A vertex text is the version line (and for the cpu variant the CPU_SKINNED define), the
+// shared prelude (the uniform blocks `U` and `Bones` and the helpers), the skinning prelude (the
+// vertex inputs, `skin` and `skinned`) and the program's vertex `main`; a fragment text is the
+// version line, the shared prelude and its fragment `main`. Every text is made once, on first
+// use, and is safe to read from any thread.
 namespace CatShaders {
 
 inline constexpr std::string_view versionLine = "#version 330 core\n";
+inline constexpr std::string_view cpuSkinnedLine = "#define CPU_SKINNED\n";
 
 // Binding points of the two uniform blocks, set on every program after linking (GLSL 330 has
 // no layout(binding)).
@@ -32,7 +40,7 @@ std::string_view name(CatProgram program);
 
 const std::string& prelude();
 const std::string& skinningPrelude();
-const std::string& vertexSource(CatProgram program);
+const std::string& vertexSource(CatProgram program, CatSkinning skinning = CatSkinning::shader);
 const std::string& fragmentSource(CatProgram program);
 
 // The placeholder words, in the order they are replaced.

@@ -8,6 +8,7 @@
 #include "render/gpu/UBlock.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <syslog.h>
 
 #include <algorithm>
@@ -86,11 +87,11 @@ std::string GpuCatRenderer::liveReport() const {
     char line[320];
     std::snprintf(line, sizeof line,
                   "frame %.2f ms, GPU %.2f ms (worst %.2f), published %llu, skipped %llu, capped %llu, "
-                  "first-image waits %llu, worst call %.2f ms",
+                  "first-image waits %llu (%llu without an image), worst call %.2f ms",
                   s.frameMilliseconds, s.gpuMilliseconds, s.worstGPUMilliseconds,
                   static_cast<unsigned long long>(s.published), static_cast<unsigned long long>(s.skipped),
                   static_cast<unsigned long long>(s.capped), static_cast<unsigned long long>(s.firstImageWaits),
-                  s.worstCallMilliseconds);
+                  static_cast<unsigned long long>(s.firstImageMisses), s.worstCallMilliseconds);
     return "live profile: " + live_->profile().describe() + "\nlive images: " + line;
 }
 
@@ -125,11 +126,13 @@ void GpuCatRenderer::teardown() {
     if (!context_) return;
     targetCache_.clear();
     pipelines_.reset();
-    const GLuint arrays[] = {vao_, emptyVao_};
-    glDeleteVertexArrays(2, arrays);
-    const GLuint buffers[] = {vertexBuffer_, indexBuffer_, uniformBuffer_, bonesBuffer_};
-    glDeleteBuffers(4, buffers);
-    vao_ = emptyVao_ = vertexBuffer_ = indexBuffer_ = uniformBuffer_ = bonesBuffer_ = 0;
+    cpuPipelines_.reset();
+    cpuSkinning_ = false;
+    const GLuint arrays[] = {vao_, emptyVao_, cpuVao_};
+    glDeleteVertexArrays(3, arrays);
+    const GLuint buffers[] = {vertexBuffer_, indexBuffer_, uniformBuffer_, bonesBuffer_, skinnedBuffer_};
+    glDeleteBuffers(5, buffers);
+    vao_ = emptyVao_ = cpuVao_ = vertexBuffer_ = indexBuffer_ = uniformBuffer_ = bonesBuffer_ = skinnedBuffer_ = 0;
     graveyard_->deleteAll();
     context_.reset();
 }
@@ -185,9 +188,14 @@ void GpuCatRenderer::prepareOnThread() {
     auto start = std::chrono::steady_clock::now();
     std::string log;
     pipelines_ = CatPipelines::build(log, options_.editSource);
+    // The software rasteriser's live images skin on the processor; portraits and sheets keep
+    // the shaders' skinning everywhere.
+    if (pipelines_ && context_->info().software)
+        cpuPipelines_ = CatPipelines::build(log, options_.editSource, CatSkinning::cpu);
     times.compile = secondsSince(start);
-    if (!pipelines_) {
+    if (!pipelines_ || (context_->info().software && !cpuPipelines_)) {
         logFailure(log);
+        pipelines_.reset();
         failed_ = true;
         return;
     }
@@ -201,6 +209,10 @@ void GpuCatRenderer::prepareOnThread() {
     start = std::chrono::steady_clock::now();
     if (meshUploaded_) warmUp();
     times.warmUp = secondsSince(start);
+    // The sculpt's sampling grids were freed on the mesh build's worker threads, into arenas
+    // that the allocator keeps for them: give those pages back once, rather than hold them for
+    // the life of the program.
+    malloc_trim(0);
     std::lock_guard lock(infoMutex_);
     times_ = times;
 }
@@ -245,6 +257,23 @@ bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {
                  indices.data(), GL_STATIC_DRAW);
     const bool indexOk = glGetError() == GL_NO_ERROR;
     glBindVertexArray(0);
+
+    bool skinnedOk = true;
+    if (cpuPipelines_ && vertexOk && indexOk) {
+        restVertices_ = mesh.vertices;
+        skinned_.assign(mesh.vertices.size(), CatSkinned{});
+        glGenBuffers(1, &skinnedBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, skinnedBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skinned_.size() * sizeof(CatSkinned)), nullptr,
+                     GL_STREAM_DRAW);
+        glGenVertexArrays(1, &cpuVao_);
+        glBindVertexArray(cpuVao_);
+        CatVertexLayout::applyCpuSkinned(vertexBuffer_, skinnedBuffer_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBindVertexArray(0);
+        skinnedOk = glGetError() == GL_NO_ERROR;
+        cpuSkinning_ = skinnedOk;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     {
         std::lock_guard lock(infoMutex_);
@@ -264,6 +293,7 @@ void GpuCatRenderer::warmUp() {
     const bool software = info && info->software;
     for (int scale : {2, 1}) {
         if (scale == 1 && !software) continue;
+        const CatSkinning skinning = scale == 1 && cpuSkinning_ ? CatSkinning::cpu : CatSkinning::shader;
         Targets targets = makeTargetsOnThread(8, scale);
         if (!targets) return;
         CatDrawRequest request;
@@ -273,7 +303,7 @@ void GpuCatRenderer::warmUp() {
         request.collar = RGB{0.8, 0.2, 0.2};
         request.shells = 2;
         const CatSkeleton skeleton = CatRig::solve(request.pose, 0.0f, 0.0f, request.build);
-        if (encode(request, skeleton, *targets)) readBack(*targets, 8);
+        if (encode(request, skeleton, *targets, skinning)) readBack(*targets, 8);
     }
 }
 

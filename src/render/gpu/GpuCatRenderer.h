@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/CatMeshData.h"
+#include "render/CatSkin.h"
 #include "render/gpu/CatPipelines.h"
 #include "render/gpu/CatRenderer.h"
 #include "render/gpu/GlContext.h"
@@ -109,8 +110,14 @@ public:
     void failNextJob() { failNext_ = true; }
 
     // On the render thread: records every draw of one image into `targets` and resolves it into
-    // level 1 of the colour texture; false on any GL error or incomplete framebuffer.
-    bool encode(const CatDrawRequest& request, const CatSkeleton& skeleton, const CatRenderTargets& targets);
+    // level 1 of the colour texture; false on any GL error or incomplete framebuffer. With
+    // `CatSkinning::cpu` the mesh is skinned here, once, and every draw reads it (only on a
+    // software rasteriser, which has the cpu-skinned programs; elsewhere the shaders skin).
+    bool encode(const CatDrawRequest& request, const CatSkeleton& skeleton, const CatRenderTargets& targets,
+                CatSkinning skinning = CatSkinning::shader);
+    // Whether encode() can skin on the processor: the cpu-skinned programs are made only for a
+    // software rasteriser.
+    bool skinsOnCpu() const { return cpuSkinning_; }
     // On the render thread: level 1 as a premultiplied ARGB32 bitmap, top row first.
     ImageRef readBack(const CatRenderTargets& targets, int size);
 
@@ -148,6 +155,13 @@ private:
     std::uint32_t vao_ = 0, emptyVao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     std::uint32_t uniformBuffer_ = 0, bonesBuffer_ = 0;
     bool meshUploaded_ = false;
+    // Skinning on the processor (a software rasteriser only): the programs, the rest-pose
+    // vertices, the skinned list of the last image and its buffer and vertex array.
+    std::optional<CatPipelines> cpuPipelines_;
+    std::atomic<bool> cpuSkinning_{false};
+    std::vector<CatVertex> restVertices_;
+    std::vector<CatSkinned> skinned_;
+    std::uint32_t cpuVao_ = 0, skinnedBuffer_ = 0;
     std::unordered_map<int, Targets> targetCache_;
 
     std::unique_ptr<LiveRenderer> live_;

@@ -2,6 +2,7 @@
 
 #include "motion/CatSkeleton.h"
 #include "render/gpu/CatDrawRequest.h"
+#include "render/gpu/CatShaders.h"
 #include "render/gpu/LiveChannel.h"
 
 #include <memory>
@@ -11,6 +12,7 @@ struct LiveJob {
     CatDrawRequest request;  // shells already within the profile
     CatSkeleton skeleton;
     int supersampling = 2;
+    CatSkinning skinning = CatSkinning::shader;
 
     int size() const { return request.size; }
 };

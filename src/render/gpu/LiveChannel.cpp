@@ -44,9 +44,9 @@ std::optional<LiveChannel::Result> LiveChannel::take() {
     return std::move(result_);
 }
 
-LiveChannel::Result LiveChannel::wait() {
+std::optional<LiveChannel::Result> LiveChannel::waitFor(std::chrono::steady_clock::duration limit) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return state_ != State::running; });
+    if (!changed_.wait_for(lock, limit, [this] { return state_ != State::running; })) return std::nullopt;
     if (state_ != State::done) return Result{};
     state_ = State::idle;
     return std::move(result_);

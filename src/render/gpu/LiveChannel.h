@@ -2,6 +2,7 @@
 
 #include "platform/ImageRef.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -48,7 +49,8 @@ public:
     void begin();                   // to running; a result not taken is dropped
     void abandon();                 // running back to idle: the job was never queued
     std::optional<Result> take();   // the result once done, and back to idle; none otherwise
-    Result wait();                  // waits until done, then take()
+    // Waits until done, then take(); none when the job still runs after `limit`.
+    std::optional<Result> waitFor(std::chrono::steady_clock::duration limit);
     void waitIdle();                // waits until no job runs
 
     // Render thread.
@@ -57,6 +59,10 @@ public:
     // Whatever the backend keeps for this slot between jobs (targets, buffers). Touched only on
     // the render thread, and dropped there.
     std::shared_ptr<void> surface;
+
+    // Main thread: after a first image that failed or did not come in time, no call waits for
+    // one before this; the slot goes on asking without blocking the frame loop.
+    std::chrono::steady_clock::time_point firstWaitAfter{};
 
 private:
     std::weak_ptr<LivePoster> poster_;

@@ -72,7 +72,7 @@ LiveChannel::Result LiveGlBackend::render(const LiveJob& job, std::shared_ptr<vo
     GlReadBack::clearErrors();
     glQueryCounter(surface->queries[0], GL_TIMESTAMP);
     // 3.
-    if (!renderer_.encode(job.request, job.skeleton, targets)) return result;
+    if (!renderer_.encode(job.request, job.skeleton, targets, job.skinning)) return result;
 
     // 4. The read goes into the buffer; the bytes are fetched once the fence has signalled.
     const std::size_t row = static_cast<std::size_t>(job.size()) * 4;

@@ -31,6 +31,7 @@ LiveProfile LiveProfile::softwareProfile(const std::string& renderer) {
     p.software = true;
     p.maxShells = kSoftwareShells;
     p.supersampling = 1;
+    p.skinning = CatSkinning::cpu;
     p.ceiling = kSoftwareCeiling;
     p.budget = kSoftwareBudget;
     return p;
@@ -42,8 +43,9 @@ LiveProfile LiveProfile::forRenderer(const std::string& renderer, bool software)
 
 std::string LiveProfile::describe() const {
     char line[256];
-    std::snprintf(line, sizeof line, "%s, %s, shells %s%d, %dx, ceiling %.3g/s, budget %.3g cores",
+    std::snprintf(line, sizeof line, "%s, %s, shells %s%d, %dx, skinned by the %s, ceiling %.3g/s, budget %.3g cores",
                   renderer.empty() ? "no renderer" : renderer.c_str(), software ? "software" : "GPU",
-                  maxShells > 0 ? "<= " : "as asked ", maxShells, supersampling, ceiling, budget);
+                  maxShells > 0 ? "<= " : "as asked ", maxShells, supersampling,
+                  skinning == CatSkinning::cpu ? "processor" : "shaders", ceiling, budget);
     return line;
 }

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr double kSmoothing = 0.1;
+// The cat actor asks on its own clock at the profile's rate, on ticks that may come a few
+// milliseconds early by this clock: without the slack every other request would be held back.
+constexpr double kCapSlack = 0.01;
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
@@ -101,12 +104,20 @@ void LiveRenderer::renderLive(const CatDrawRequest& request, const CatSkeleton& 
         return;
     }
 
-    // The slot's first image: the only wait.
+    // The slot's first image: the only wait, and none while an earlier one has just failed.
+    if (start < channel.firstWaitAfter) {
+        finishCall(start, hadImage);
+        return;
+    }
+    if (std::optional<LiveChannel::Result> done = channel.waitFor(hooks_.firstImageLimit))
+        collect(*done, slot, false);
+    const bool missed = !slot.image;
+    if (missed) channel.firstWaitAfter = start + kFirstImageRetry;
     {
         std::lock_guard lock(statsMutex_);
         ++stats_.firstImageWaits;
+        if (missed) ++stats_.firstImageMisses;
     }
-    collect(channel.wait(), slot, false);
     finishCall(start, hadImage);
 }
 
@@ -116,6 +127,7 @@ void LiveRenderer::post(const CatDrawRequest& request, const CatSkeleton& skelet
     job.request.shells = profile_.shellsFor(request.shells);
     job.skeleton = skeleton;
     job.supersampling = profile_.supersampling;
+    job.skinning = profile_.skinning;
 
     std::shared_ptr<LiveChannel> channel = slot.channel;
     channel->begin();
@@ -147,6 +159,7 @@ void LiveRenderer::collect(const LiveChannel::Result& result, CatRenderSlot& slo
     if (profile_.caps()) {
         double interval = profile_.ceiling > 0.0 ? 1.0 / profile_.ceiling : 0.0;
         if (profile_.budget > 0.0) interval = std::max(interval, std::max(result.cpuSeconds, 0.0) / profile_.budget);
+        interval = std::max(0.0, interval - kCapSlack);
         nextPost_ = lastPost_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                     std::chrono::duration<double>(interval));
     }

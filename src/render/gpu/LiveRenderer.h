@@ -23,12 +23,15 @@ struct LiveStatistics {
     std::uint64_t skipped = 0;           // requests dropped while the slot's job ran
     std::uint64_t capped = 0;            // requests dropped because the profile's limit said too soon
     std::uint64_t firstImageWaits = 0;   // calls that waited for a slot's first image
+    std::uint64_t firstImageMisses = 0;  // of those, waits that ended without an image
     double worstCallMilliseconds = 0.0;  // longest call on a slot that already had an image
 };
 
 // The main-thread half of live rendering. Each call collects the slot's finished job, if any,
 // and publishes its image; then, unless a job still runs or the profile says it is too soon, it
-// posts the next job to the render thread. Only a slot's first image is waited for.
+// posts the next job to the render thread. Only a slot's first image is waited for, at most
+// `Hooks::firstImageLimit`; after a wait that brings no image, the slot is not waited for again
+// for `kFirstImageRetry`, so a driver that never finishes costs one stall per 5 s, not one a frame.
 class LiveRenderer {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -41,7 +44,11 @@ public:
         // Called first by every call: makes the renderer ready once and says whether it is.
         // Without it the renderer counts as ready.
         std::function<bool()> prepare;
+        // The longest wait for a slot's first image.
+        std::chrono::steady_clock::duration firstImageLimit = std::chrono::seconds(2);
     };
+
+    static constexpr std::chrono::seconds kFirstImageRetry{5};
 
     LiveRenderer(std::shared_ptr<LiveBackend> backend, LivePoster::Post post, LiveProfile profile);
     LiveRenderer(std::shared_ptr<LiveBackend> backend, LivePoster::Post post, LiveProfile profile, Hooks hooks);

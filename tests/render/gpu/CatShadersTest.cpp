@@ -53,6 +53,19 @@ TEST(CatShaders, EveryProgramTextIsFilledAndComplete) {
     EXPECT_NE(fur.find("/ 1.22"), std::string::npos);
 }
 
+// The processor-skinned variant is the same text with one define: never a second copy of the
+// fur shading to drift apart.
+TEST(CatShaders, TheCpuSkinnedVariantDiffersOnlyByItsDefine) {
+    for (CatProgram program : kCatPrograms) {
+        SCOPED_TRACE(std::string(CatShaders::name(program)));
+        const std::string& shader = CatShaders::vertexSource(program, CatSkinning::shader);
+        const std::string& cpu = CatShaders::vertexSource(program, CatSkinning::cpu);
+        EXPECT_EQ(cpu, std::string(CatShaders::versionLine) + std::string(CatShaders::cpuSkinnedLine) +
+                           shader.substr(CatShaders::versionLine.size()));
+        EXPECT_EQ(shader.find("#define CPU_SKINNED"), std::string::npos);
+    }
+}
+
 TEST(CatShaders, FillReplacesWholeWordsOnly) {
     EXPECT_EQ(CatShaders::fill("b == BONE_HEAD;"), "b == 8;");
     EXPECT_EQ(CatShaders::fill("BONE_HEADS BONE_EAR_LX MY_BONE_CHEST"), "BONE_HEADS BONE_EAR_LX MY_BONE_CHEST");

@@ -3,6 +3,7 @@
 
 #include "RendererFixture.h"
 
+#include "model/CatCoats.h"
 #include "model/Draw.h"
 #include "model/SeededRNG.h"
 #include "motion/CatBones.h"
@@ -269,5 +270,64 @@ TEST_F(CatSkinGpu, SolvedPosesMatchTheProcessor) {
     for (const CatPose& pose : poses) {
         const CatSkeleton skeleton = CatRig::solve(pose, uniform(rng, -3.0f, 3.0f), 0.0f, build);
         expectMatch(vertices, skinOnGpu(vertices, skeleton.dual, shaderBuild), skeleton.dual, shaderBuild, 1e-4f);
+    }
+}
+
+// The software profile skins once per image on the processor; its images must be the shader-
+// skinned images, drawn with the same shells: standing, in mid-stride and curled up asleep.
+class CatSkinImages : public RendererFixture {};
+
+TEST_F(CatSkinImages, CpuSkinnedImagesMatchTheShaderSkinned) {
+    REQUIRE_READY(coarseOptions());
+    if (!renderer->skinsOnCpu()) GTEST_SKIP() << "processor skinning is made for the software rasteriser";
+
+    struct Row {
+        const char* name;
+        CatPose pose;
+        float yaw;
+    };
+    const Row rows[] = {
+        {"stand", CatClips::stand(1.0f), 0.4f},
+        {"walk", CatClips::gait(0.3f, 1.0f, 2.0f, 0.0f), -0.3f},
+        {"asleep", CatClips::sleep(3.0f), 0.9f},
+    };
+    constexpr int size = 160;
+    const CatRenderer::Targets targets = renderer->makeTargets(size);
+    ASSERT_TRUE(targets);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatDrawRequest request;
+        request.pose = row.pose;
+        request.yaw = row.yaw;
+        request.build = CatBuild{1.09f, 0.92f, 1.05f};
+        request.coat = CatCoats::all().front().coat;
+        request.size = size;
+        request.pixelsPerUnit = 70.0f;
+        request.origin = {0.5f, 0.2f};
+        request.shadow = 1.0f;
+        request.time = 4.0f;
+        request.shells = 3;
+        const CatSkeleton skeleton = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
+        ImageRef shaded, cpu;
+        ASSERT_TRUE(renderer->runOnRenderThread([&] {
+            if (renderer->encode(request, skeleton, *targets, CatSkinning::shader))
+                shaded = renderer->readBack(*targets, size);
+            if (renderer->encode(request, skeleton, *targets, CatSkinning::cpu)) cpu = renderer->readBack(*targets, size);
+        }));
+        ASSERT_TRUE(shaded && cpu);
+        writePicture(*shaded, (std::string("skin_gpu_") + row.name + ".png").c_str());
+        writePicture(*cpu, (std::string("skin_cpu_") + row.name + ".png").c_str());
+
+        int off = 0, covered = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const glm::ivec4 a = pixelAt(*shaded, x, y);
+                const glm::ivec4 b = pixelAt(*cpu, x, y);
+                const glm::ivec4 d = glm::abs(a - b);
+                off += std::max(std::max(d.r, d.g), std::max(d.b, d.a)) > 8;
+                covered += a.a > 128;
+            }
+        EXPECT_GT(covered, size * size / 40);  // a cat, not an empty canvas
+        EXPECT_LE(off, size * size / 100) << off << " pixels differ by more than 8/255";
     }
 }

@@ -128,7 +128,8 @@ TEST_F(LiveGl, WithoutADeviceNothingIsDrawn) {
     EXPECT_EQ(slot.image, nullptr);
 }
 
-// Sizes the renderer refuses leave the slot as it was, and a later good size still draws.
+// Sizes the renderer refuses leave the slot as it was, and a later good size still draws, on the
+// next call: after a first image that brought nothing, no call waits again for a while.
 TEST_F(LiveGl, RefusedSizesPublishNothing) {
     REQUIRE_READY();
     CatRenderSlot slot;
@@ -142,7 +143,10 @@ TEST_F(LiveGl, RefusedSizesPublishNothing) {
     }
     request.size = 16;
     renderer->renderLive(request, CatSkeleton{}, {}, slot);
+    LiveRenderer::waitIdle(slot);
+    renderer->renderLive(request, CatSkeleton{}, {}, slot);
     EXPECT_EQ(slot.generation, 1u);
+    EXPECT_EQ(renderer->liveStatistics().firstImageWaits, 1u);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ protected:
         LiveRenderer::Hooks hooks;
         hooks.clock = [this] { return clockNow; };
         hooks.cpuClock = [b = backend] { return b->cpu.load(); };
+        hooks.firstImageLimit = firstImageLimit;
         renderer = std::make_unique<LiveRenderer>(
             backend, [this](std::function<void()> job) { return thread.post(std::move(job)); }, std::move(profile),
             std::move(hooks));
@@ -109,6 +110,7 @@ protected:
     RenderThread thread;
     std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
     TimePoint clockNow = TimePoint{} + 1h;
+    std::chrono::steady_clock::duration firstImageLimit = 10s;
     std::unique_ptr<LiveRenderer> renderer;
 };
 
@@ -190,30 +192,88 @@ TEST_F(LiveRendererTest, FailedFramesPublishNothing) {
     make();
     CatRenderSlot slot;
 
-    // A failed first image leaves the slot empty; the next call waits again.
+    // A failed first image leaves the slot empty; the next calls go on asking without waiting,
+    // and the image they asked for is published when it comes.
     backend->failNext = true;
     call(slot, 32, 1.0f);
     EXPECT_EQ(slot.generation, 0u);
     EXPECT_EQ(slot.image, nullptr);
     call(slot, 32, 2.0f);
+    EXPECT_EQ(slot.generation, 0u);
+    LiveRenderer::waitIdle(slot);
+    call(slot, 32, 3.0f);
     EXPECT_EQ(slot.generation, 1u);
     EXPECT_EQ(slot.skeleton->headCenter.x, 2.0f);
-    EXPECT_EQ(renderer->statistics().firstImageWaits, 2u);
+    EXPECT_EQ(renderer->statistics().firstImageWaits, 1u);
+    EXPECT_EQ(renderer->statistics().firstImageMisses, 1u);
 
     // A failed later frame is dropped and the old image kept; the same call posts its own.
-    const ImageRef kept = slot.image;
-    backend->failNext = true;
-    call(slot, 32, 3.0f);
     LiveRenderer::waitIdle(slot);
-    call(slot, 32, 4.0f);
-    EXPECT_EQ(slot.generation, 1u);
-    EXPECT_EQ(slot.image, kept);
-    EXPECT_TRUE(inFlight(slot));
-    EXPECT_EQ(renderer->statistics().published, 0u);
+    backend->setOpen(false);
+    call(slot, 32, 4.0f);  // publishes the third call's frame; its own waits at the gate
+    ASSERT_EQ(slot.generation, 2u);
+    const ImageRef kept = slot.image;
+    const std::uint64_t published = renderer->statistics().published;
+    backend->failNext = true;
+    backend->setOpen(true);
     LiveRenderer::waitIdle(slot);
     call(slot, 32, 5.0f);
     EXPECT_EQ(slot.generation, 2u);
-    EXPECT_EQ(slot.skeleton->headCenter.x, 4.0f);
+    EXPECT_EQ(slot.image, kept);
+    EXPECT_TRUE(inFlight(slot));
+    EXPECT_EQ(renderer->statistics().published, published);
+    LiveRenderer::waitIdle(slot);
+    call(slot, 32, 6.0f);
+    EXPECT_EQ(slot.generation, 3u);
+    EXPECT_EQ(slot.skeleton->headCenter.x, 5.0f);
+}
+
+// A driver whose first image never comes (a fence that never signals) must not hold every frame
+// for the length of the wait: after a wait that brings nothing, no call waits again for 5 s.
+TEST_F(LiveRendererTest, AFirstImageThatDoesNotComeIsWaitedForOnceIn5s) {
+    firstImageLimit = 50ms;
+    make();
+    CatRenderSlot slot;
+    backend->setOpen(false);
+    call(slot, 32, 1.0f);
+    EXPECT_EQ(slot.generation, 0u);
+    EXPECT_TRUE(inFlight(slot));  // still drawing; a later call takes it
+    for (int i = 0; i < 49; ++i) {
+        clockNow += 100ms;
+        call(slot, 32, 2.0f + static_cast<float>(i));
+    }
+    LiveStatistics s = renderer->statistics();
+    EXPECT_EQ(s.firstImageWaits, 1u);
+    EXPECT_EQ(s.firstImageMisses, 1u);
+    EXPECT_EQ(s.skipped, 49u);
+
+    // The driver delivers: the image arrives on the next call, without a wait.
+    backend->setOpen(true);
+    LiveRenderer::waitIdle(slot);
+    clockNow += 50ms;
+    call(slot, 32, 99.0f);
+    EXPECT_EQ(slot.generation, 1u);
+    EXPECT_EQ(slot.skeleton->headCenter.x, 1.0f);
+    EXPECT_EQ(renderer->statistics().firstImageWaits, 1u);
+}
+
+TEST_F(LiveRendererTest, AFailedFirstImageIsWaitedForAgainAfter5s) {
+    make();
+    CatRenderSlot slot;
+    backend->failNext = true;
+    call(slot, 32, 1.0f);
+    clockNow += 1s;
+    backend->failNext = true;
+    call(slot, 32, 2.0f);  // posts without waiting; its frame fails too
+    LiveRenderer::waitIdle(slot);
+    EXPECT_EQ(renderer->statistics().firstImageWaits, 1u);
+
+    clockNow += 4500ms;  // 5.5 s after the miss
+    call(slot, 32, 3.0f);
+    EXPECT_EQ(slot.generation, 1u);
+    EXPECT_EQ(slot.skeleton->headCenter.x, 3.0f);
+    EXPECT_EQ(renderer->statistics().firstImageWaits, 2u);
+    EXPECT_EQ(renderer->statistics().firstImageMisses, 1u);
 }
 
 TEST_F(LiveRendererTest, NeverWaitsAfterTheFirstImage) {
