@@ -44,8 +44,10 @@ public:
         // Called first by every call: makes the renderer ready once and says whether it is.
         // Without it the renderer counts as ready.
         std::function<bool()> prepare;
-        // The longest wait for a slot's first image.
-        std::chrono::steady_clock::duration firstImageLimit = std::chrono::seconds(2);
+        // The longest wait for a slot's first image: only for a driver call that hangs, since the
+        // backend gives up on a fence after a second; a first image on a loaded machine can take
+        // several seconds, and is then still worth the one wait.
+        std::chrono::steady_clock::duration firstImageLimit = std::chrono::seconds(30);
     };
 
     static constexpr std::chrono::seconds kFirstImageRetry{5};
