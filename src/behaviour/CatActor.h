@@ -167,7 +167,8 @@ public:
     static Mood moodOf(const Cat& cat);
     // What the animator is told this tick, from the actor's state as it stands.
     CatInputs animatorInputs() const;
-    // Images a second: 60 while anything moves, 10 asleep, else 30.
+    // Images a second: 60 while anything moves, 10 asleep, else 30; below a renderer's live
+    // ceiling the same ratios scaled to it.
     int renderFPS() const;
 
     // Renders when an image is due and appends the cat, the item in its mouth and its collar;

@@ -15,7 +15,6 @@
 #include "motion/CatRig.h"
 #include "render/gpu/CatDrawRequest.h"
 #include "render/gpu/CatRenderer.h"
-#include "render/gpu/GpuCatRenderer.h"
 #include "world/Glyphs.h"
 #include "world/ObjectArt.h"
 #include "world/World.h"
@@ -51,13 +50,6 @@ const char* charmGlyph(Collar::Charm charm) {
 }
 
 Rect centred(Point c, double w, double h) { return {c.x - w / 2, c.y - h / 2, w, h}; }
-
-// Live images started per second at most on this machine (the software profile's ceiling); 0
-// for none, as on a GPU or with a stand-in renderer.
-double liveCeiling() {
-    const auto* gpu = dynamic_cast<const GpuCatRenderer*>(&CatRenderer::shared());
-    return gpu ? gpu->liveProfile().ceiling : 0.0;
-}
 
 // Where the shown image's canvas stands now: moved on with the cat from where it was asked for,
 // its corner on whole device pixels so that the image is never resampled.
@@ -144,7 +136,7 @@ int CatActor::renderFPS() const {
     // A renderer that cannot keep up (the software rasteriser) caps the moving rate; resting
     // and asleep keep their ratios below it (6, 3 and 1 a second under a ceiling of 6), so a
     // sleeping cat costs a sixth of a walking one.
-    const double ceiling = liveCeiling();
+    const double ceiling = CatRenderer::shared().liveCeiling();
     if (ceiling <= 0 || ceiling >= 60) return fps;
     return std::max(1, static_cast<int>(std::lround(fps * ceiling / 60)));
 }

@@ -12,6 +12,10 @@
 namespace CatSkin {
 namespace {
 
+// skinAll's OpenMP team, and the vertex count below which it skins on the calling thread.
+constexpr int kSkinThreads = 4;
+constexpr std::ptrdiff_t kSkinAlone = 4096;
+
 float smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
@@ -92,7 +96,9 @@ CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, gl
 void skinAll(std::span<const CatVertex> vertices, std::span<const glm::vec4, 78> dual, glm::vec4 build,
              std::span<CatSkinned> out) {
     const auto count = static_cast<std::ptrdiff_t>(std::min(vertices.size(), out.size()));
-#pragma omp parallel for schedule(static)
+    // A few milliseconds of work: a small team does it, so that the rasteriser's threads and
+    // other programs keep the rest of the cores, and a small mesh stays on this thread.
+#pragma omp parallel for schedule(static) num_threads(kSkinThreads) if (count >= kSkinAlone)
     for (std::ptrdiff_t i = 0; i < count; ++i)
         out[static_cast<size_t>(i)] = skin(vertices[static_cast<size_t>(i)], dual, build);
 }

@@ -57,6 +57,9 @@ public:
     // The live images' profile and timing as text lines for the developer tools; empty when
     // the renderer keeps none.
     virtual std::string liveReport() const { return {}; }
+    // Live images started per second at most on this machine (a software rasteriser's ceiling);
+    // 0 when there is none, as on a GPU.
+    virtual double liveCeiling() const { return 0.0; }
 
     // Lets go of the GPU for good: the program calls it once the world has stopped.
     virtual void shutdown() {}

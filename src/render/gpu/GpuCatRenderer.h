@@ -91,6 +91,7 @@ public:
     void setLiveProfile(LiveProfile profile) { live_->setProfile(std::move(profile)); }
     // The live profile and statistics as lines for the developer tools.
     std::string liveReport() const override;
+    double liveCeiling() const override { return live_->profile().ceiling; }
 
     MeshRanges ranges() const;
     SetUpTimes setUpTimes() const;
