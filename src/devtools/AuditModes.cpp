@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-// Until the audits exist, each mode says so in one line and returns.
+#include "devtools/CatAudit.h"
+
 namespace AuditModes {
 
-void skin() { std::fputs("Mewbarrow: the skinning audit is not built yet.\n", stderr); }
+void skin() { CatAudit::printSkin(stdout); }
 
-void audit(const std::vector<std::string>&) { std::fputs("Mewbarrow: the motion audit is not built yet.\n", stderr); }
+void audit(const std::vector<std::string>& args) { CatAudit::auditMode(args, stdout, stderr); }
 
 }  // namespace AuditModes

@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "devtools/AnimatorSeed.h"
 #include "motion/CatClip.h"
 #include "motion/CatSkeleton.h"
 #include "motion/Motion.h"
@@ -22,9 +23,6 @@
 // body units, and every animator is seeded, so two runs print the same bytes. The printers
 // write to a stream (stdout in the developer modes).
 namespace CatAudit {
-
-// The seed of every animator the audits make, so that two runs print the same bytes.
-inline constexpr std::uint64_t animatorSeed = 0x6d657762ULL;
 
 // One frame of the audits' clock: 1/60 s as a float.
 inline constexpr float kFrame = 0.016666668f;

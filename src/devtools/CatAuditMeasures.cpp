@@ -22,7 +22,7 @@ namespace {
 
 // A fresh animator standing in `clip`, facing +1.
 CatAnimator settledAnimator(CatClip clip) {
-    CatAnimator animator(animatorSeed);
+    CatAnimator animator(DevModes::animatorSeed);
     animator.snap(clip, 1.0f);
     return animator;
 }

@@ -116,7 +116,7 @@ Report Tally::report() const {
 
 Report run(const std::optional<Trace>& traceAt, std::FILE* traceOut) {
     const bool tracing = traceAt && validLeg(traceAt->leg);
-    CatAnimator animator(animatorSeed);
+    CatAnimator animator(DevModes::animatorSeed);
     animator.snap(CatClip::stand, 1.0f);
     Tally tally;
     float eased = 0.0f;

@@ -141,7 +141,7 @@ std::vector<SkinPair> skinPairs(std::span<const CatClip> clips, bool turn, bool 
 SkinFinding measurePair(const SkinPair& pair, const CatMeshData& mesh, const SkinSample& sample, int frameStride,
                         bool heldOnly) {
     assert(frameStride >= 1);
-    CatAnimator animator(animatorSeed);
+    CatAnimator animator(DevModes::animatorSeed);
     animator.snap(pair.first == CatClip::gait ? CatClip::stand : pair.first, 1.0f);
     SkinFinding finding{nameOf(pair.first), nameOf(pair.second), 0.0f, 9.0f, 0.0f, 0.0f};
     const int firstMeasured = heldOnly ? kFirstHeldFrame : kFirstTransitionFrame;

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "devtools/AnimatorSeed.h"
+
 // The developer's one-shot runs: a contact sheet or the icon as a PNG, the outline or an
 // audit as text. They are chosen from the command line before anything else of the program
 // exists, open no window, make no data folder and never touch a save.
 namespace DevModes {
-
-// The seed of every animator the developer tools make, so that their sheets and reports are
-// the same on every run.
-inline constexpr std::uint64_t animatorSeed = 0x6d657762ULL;
 
 enum class Mode { none, sheet, icon, outline, skin, audit };
 
