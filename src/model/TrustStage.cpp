@@ -22,4 +22,26 @@ TrustStage reached(double trust) {
     return TrustStage::stranger;
 }
 
+std::string_view name(TrustStage stage) {
+    switch (stage) {
+        case TrustStage::stranger: return "Stranger";
+        case TrustStage::visitor: return "Visitor";
+        case TrustStage::regular: return "Regular";
+        case TrustStage::friend_: return "Friend";
+        case TrustStage::shadow: return "Shadow";
+    }
+    return "Stranger";
+}
+
+std::string_view description(TrustStage stage) {
+    switch (stage) {
+        case TrustStage::stranger: return "Keeps its distance.";
+        case TrustStage::visitor: return "Drops by now and then. Move slowly and it'll let you stroke it.";
+        case TrustStage::regular: return "Explores your windows and stays a while.";
+        case TrustStage::friend_: return "Comes to see you, sits on the window you're using, and lets you pick it up.";
+        case TrustStage::shadow: return "Lives here now. Goes where you go.";
+    }
+    return "Keeps its distance.";
+}
+
 }  // namespace TrustStages

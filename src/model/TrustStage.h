@@ -23,4 +23,8 @@ double threshold(TrustStage stage);
 // stranger.
 TrustStage reached(double trust);
 
+// The stage's name as the user reads it ("Stranger" ... "Shadow") and one line on what it means.
+std::string_view name(TrustStage stage);
+std::string_view description(TrustStage stage);
+
 }  // namespace TrustStages

@@ -22,23 +22,6 @@ namespace {
 
 double uniform(double lo, double hi) { return Draw::closed(systemRandom(), lo, hi); }
 
-struct StageWords {
-    const char* name;
-    const char* description;
-};
-
-StageWords wordsOf(TrustStage stage) {
-    switch (stage) {
-    case TrustStage::stranger: return {"Stranger", "Keeps its distance."};
-    case TrustStage::visitor: return {"Visitor", "Drops by now and then. Move slowly and it'll let you stroke it."};
-    case TrustStage::regular: return {"Regular", "Explores your windows and stays a while."};
-    case TrustStage::friend_:
-        return {"Friend", "Comes to see you, sits on the window you're using, and lets you pick it up."};
-    case TrustStage::shadow: return {"Shadow", "Lives here now. Goes where you go."};
-    }
-    return {"Stranger", "Keeps its distance."};
-}
-
 const char* useKey(DeskObject::Use use) {
     switch (use) {
     case DeskObject::Use::sitIn: return "box";
@@ -80,9 +63,9 @@ void World::earn(TrustEvent event) {
     store.mutate([&](GameState& s) { risen = s.record(event, now); });
     if (!risen) return;
 
-    const StageWords words = wordsOf(*risen);
-    const std::string name = asciiLower(words.name);
-    store.mutate([&](GameState& s) { s.note("Now a " + name + ". " + words.description, now); });
+    const std::string name = asciiLower(TrustStages::name(*risen));
+    const std::string description(TrustStages::description(*risen));
+    store.mutate([&](GameState& s) { s.note("Now a " + name + ". " + description, now); });
     if (*risen == TrustStage::regular)
         toasts.show("It's a regular now. It could use a name.", 5);
     else
