@@ -1,5 +1,8 @@
 #include "model/GameStore.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -132,19 +135,41 @@ void GameStore::save() {
     try {
         bytes = state_.toJson().dump(2, ' ', false, Json::Value::error_handler_t::strict);
     } catch (const Json::EncodeError&) {
-        return;  // a value that could not be read back: keep the file as it is
+        // A value that could not be read back: keep the file as it is.
+        setSaveError("a value could not be written");
+        return;
     } catch (const Json::Value::exception&) {
-        return;  // invalid UTF-8
+        setSaveError("a value could not be written");  // invalid UTF-8
+        return;
     }
     bytes.push_back('\n');
-    if (!runPendingMoves()) return;
+    const std::string fileName = url_.filename().string();
+    auto failure = [&fileName] {
+        return errno ? std::string(std::strerror(errno)) + " (" + fileName + ")" : fileName + " could not be written";
+    };
+    errno = 0;
+    if (!runPendingMoves()) {
+        setSaveError(failure());
+        return;
+    }
     // While save.json is known damaged the backup is the good copy: keep it.
     if (!saveDamaged_ && SaveFiles::exists(url_)) {
         const SaveFiles::ReadResult previous = SaveFiles::read(url_);
         if (previous.status == SaveFiles::ReadStatus::ok) SaveFiles::writeAtomically(backupOf(url_), previous.bytes);
     }
-    if (SaveFiles::writeAtomically(url_, bytes)) saveDamaged_ = false;
+    if (SaveFiles::writeAtomically(url_, bytes)) {
+        saveDamaged_ = false;
+        setSaveError(std::nullopt);
+    } else {
+        setSaveError(failure());
+    }
     lastSave_ = clock_();
+}
+
+void GameStore::setSaveError(std::optional<std::string> error) {
+    if (error == saveError_) return;
+    saveError_ = std::move(error);
+    notify();
 }
 
 GameStore::Token GameStore::subscribe(Observer observer) {

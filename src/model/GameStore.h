@@ -40,9 +40,14 @@ public:
     void setLive(const LiveState& value);
 
     // Stamps lastSeen and writes the state: the previous save.json becomes the backup, the
-    // new one replaces it atomically. Failures are absorbed; nothing that was kept aside is
-    // ever replaced. Slow on some disks (fsync): never call it per frame.
+    // new one replaces it atomically. Nothing that was kept aside is ever replaced. A failure
+    // keeps the state in memory for the next save and is kept as saveError() until a save
+    // succeeds; observers hear when it comes and when it goes. Slow on some disks (fsync):
+    // never call it per frame.
     void save();
+    // Why the last save failed, in a few words ("No space left on device (save.json)"); none
+    // after a success.
+    const std::optional<std::string>& saveError() const { return saveError_; }
 
     // When save() last finished; the distant past (0001-01-01) before the first.
     Date lastSave() const { return lastSave_; }
@@ -87,6 +92,7 @@ private:
     static LoadOutcome loadKeepingAside(const std::filesystem::path& url, Date now);
     bool runPendingMoves();
     void notify();
+    void setSaveError(std::optional<std::string> error);
 
     GameState state_;
     LiveState live_;
@@ -94,6 +100,7 @@ private:
     Clock clock_;
     Date lastSave_;
     bool saveDamaged_ = false;
+    std::optional<std::string> saveError_;
     std::vector<std::pair<std::filesystem::path, std::string>> pendingMoves_;
     std::vector<std::pair<Token, Observer>> observers_;
     Token nextToken_ = 1;

@@ -64,7 +64,9 @@ std::optional<fs::path> temporaryWith(const fs::path& folder, std::string_view p
     if (fd.get() < 0) return std::nullopt;
     const fs::path path(name.data());
     if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        const int error = errno;
         ::unlink(path.c_str());
+        errno = error;
         return std::nullopt;
     }
     return path;
@@ -125,7 +127,9 @@ bool writeAtomically(const fs::path& target, std::string_view bytes) {
     const auto temporary = temporaryWith(folder, "." + target.filename().string() + ".", bytes);
     if (!temporary) return false;
     if (::rename(temporary->c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary->c_str());
+        errno = error;
         return false;
     }
     syncFolder(folder);

@@ -25,7 +25,8 @@ struct ReadResult {
 ReadResult read(const std::filesystem::path& path);
 
 // Writes the bytes to a new temporary file in the target's folder, syncs it and renames it
-// over the target, then syncs the folder. The temporary file never outlives the call.
+// over the target, then syncs the folder. The temporary file never outlives the call. On
+// false, errno tells why.
 bool writeAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Removes what writeAtomically(target) left behind when the process was killed mid-write:

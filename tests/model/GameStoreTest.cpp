@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -502,6 +505,31 @@ TEST_F(StoreTest, EncodingFailureWritesNothing) {
     store->save();
     EXPECT_EQ(read("save.json"), saved);
     EXPECT_EQ(store->lastSave(), lastSave);
+    EXPECT_EQ(store->saveError(), "a value could not be written");
+}
+
+// A save that cannot be written says why until one succeeds; the state stays in memory and
+// observers hear the failure and its end.
+TEST_F(StoreTest, FailedSaveKeepsItsReasonUntilASaveSucceeds) {
+    const fs::path elsewhere = root / "gone" / "save.json";
+    GameStore store(elsewhere, [this] { return now; });
+    int heard = 0;
+    store.subscribe([&] { ++heard; });
+    store.mutate([](GameState& s) { s.day = "kept"; });
+    heard = 0;
+    store.save();
+    ASSERT_TRUE(store.saveError());
+    EXPECT_EQ(*store.saveError(), std::string(std::strerror(ENOENT)) + " (save.json)");
+    EXPECT_EQ(heard, 2);  // lastSeen, then the failure
+    store.save();
+    EXPECT_EQ(heard, 3);  // the same failure again is no news
+    EXPECT_EQ(store.state().day, "kept");
+
+    fs::create_directories(elsewhere.parent_path());
+    store.save();
+    EXPECT_FALSE(store.saveError());
+    EXPECT_EQ(heard, 5);
+    EXPECT_TRUE(fs::exists(elsewhere));
 }
 
 TEST_F(StoreTest, HostileFilesAreKeptAsideWithoutCrashing) {
