@@ -1,16 +1,19 @@
 #include <QApplication>
+#include <QTimer>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "app/AppController.h"
 #include "app/InstanceLock.h"
-#include "app/QtContextMenu.h"
+#include "app/LaunchPlan.h"
 #include "app/QuitOnSignals.h"
+#include "app/ReopenChannel.h"
+#include "app/TrayStatusItem.h"
 #include "devtools/DebugHooks.h"
 #include "devtools/DemoSeed.h"
 #include "devtools/DevModes.h"
@@ -22,41 +25,27 @@
 #include "sound/Sound.h"
 #include "world/World.h"
 
-namespace {
-
-// `--profile NAME` switches the data folder to "Mewbarrow-NAME" and turns the developer
-// channel on. Anything else on the command line is ignored for now. False: refused.
-bool applyProfile(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) != "--profile") continue;
-        if (i + 1 >= argc) {
-            std::cerr << "Mewbarrow: --profile needs a name (letters, digits, '_' or '-', at most 64).\n";
-            return false;
-        }
-        if (!GameStore::setProfile(argv[i + 1])) {
-            std::cerr << "Mewbarrow: invalid profile name; use letters, digits, '_' or '-', at most 64.\n";
-            return false;
-        }
-        DebugHooks::enabled = true;
-        ++i;
-    }
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     // A developer mode runs before anything else exists: no display, no data folder, no save.
-    const std::vector<std::string> args(argv, argv + argc);
-    const DevModes::Choice devChoice = DevModes::choose(args);
+    // The arguments are kept before QApplication takes its own options out of argv.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const DevModes::Choice devChoice = DevModes::choose(arguments);
     if (devChoice.mode != DevModes::Mode::none) {
-        DevModes::run(devChoice, args);
+        DevModes::run(devChoice, arguments);
         // The render thread is joined here, never by an exit while it runs.
         if (DevModes::usesRenderer(devChoice.mode)) CatRenderer::shared().shutdown();
         return 0;
     }
 
-    if (!applyProfile(argc, argv)) return 2;
+    const LaunchPlan plan = parseLaunch(arguments);
+    if (plan.profileRefused) {
+        std::cerr << "Mewbarrow: invalid profile name; use letters, digits, '_' or '-', at most 64.\n";
+        return 2;
+    }
+    if (plan.profile) {
+        GameStore::setProfile(*plan.profile);
+        DebugHooks::enabled = true;
+    }
     if (!platform::X11Session::prepare(std::cerr)) return 1;
     if (!platform::X11Session::displayAnswers(platform::X11Session::displayName(argc, argv), std::cerr)) return 1;
 
@@ -64,20 +53,27 @@ int main(int argc, char** argv) {
     QuitOnSignals quitSignals;
     if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
 
-    const InstanceLock::Taken lock = InstanceLock::take(GameStore::dataFolder());
+    const std::filesystem::path folder = GameStore::dataFolder();
+    const InstanceLock::Taken lock = InstanceLock::take(folder);
     if (lock.heldElsewhere()) {
-        std::cerr << "Mewbarrow is already running for " << GameStore::dataFolder().string() << ".\n";
+        // A copy runs for this folder: a login start leaves it be, a user's start brings its
+        // window forward.
+        if (plan.autostart || ReopenChannel::ask(folder)) return 0;
+        std::cerr << "Mewbarrow is already running for " << folder.string() << ".\n";
         return 1;
     }
     if (!lock.lock) {
-        std::cerr << "Mewbarrow: cannot use the data folder " << GameStore::dataFolder().string() << ": "
+        std::cerr << "Mewbarrow: cannot use the data folder " << folder.string() << ": "
                   << std::strerror(lock.error) << ".\n";
         return 1;
     }
 
     OpenALBackend::quietLibraries();  // sets a variable: before any other thread starts
     QApplication app(argc, argv);
-    // Rebuilding the overlay panels closes every window for a moment; that must not quit.
+    QApplication::setApplicationName(QStringLiteral("Mewbarrow"));
+    QApplication::setApplicationVersion(QStringLiteral(MEWBARROW_VERSION));
+    // The program lives in the tray: closing its last window, or rebuilding the overlay panels,
+    // must not quit.
     app.setQuitOnLastWindowClosed(false);
     const std::unique_ptr<QSocketNotifier> quitNotifier = quitSignals.listen();
 
@@ -89,20 +85,19 @@ int main(int argc, char** argv) {
     platform::X11Platform* clock = desktop.get();
     Sound::install(std::make_unique<Sound>(OpenALBackend::defaultOutput, [clock] { return clock->mediaTime(); }));
     // The cat drawn with OpenGL: the context is made here, the shaders and the mesh by the
-    // world's start. Without a GPU nothing is drawn and the rest runs on.
+    // first portrait or the world's start. Without a GPU nothing is drawn and the rest runs on.
     CatRenderer::install(std::make_unique<GpuCatRenderer>());
 
     {
-        GameStore store;
-        if (devChoice.demo) DemoSeed::seed(store, devChoice.demoTrust);
-        World world(store, *desktop);
-        world.makeContextMenu = [](World& w) { return std::make_unique<QtContextMenu>(w); };
-        world.start();
-        world.applySettings();
-
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, [&world] { world.stop(); });
+        auto store = std::make_unique<GameStore>();
+        if (devChoice.demo) DemoSeed::seed(*store, devChoice.demoTrust);
+        AppController controller(std::move(store), *desktop, [] { return std::make_unique<TrayStatusItem>(); });
+        // Without the channel (a folder path too long for a socket) the program runs on, and a
+        // second launch says that this one is running.
+        const std::unique_ptr<ReopenChannel> reopen = ReopenChannel::listen(folder, [&controller] { controller.reopen(); });
+        QTimer::singleShot(0, &controller, [&controller, plan] { controller.launch(plan); });
         app.exec();
-        world.stop();
+        controller.world().stop();
     }
     if (DebugHooks::enabled) {
         const std::string report = CatRenderer::shared().liveReport();

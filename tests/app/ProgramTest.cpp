@@ -71,7 +71,7 @@ bool waitForPanel(const X11TestDisplay& display, std::chrono::seconds limit) {
 } // namespace
 
 TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
-    Program program({}, home, display.display());
+    Program program({"--autostart"}, home, display.display());
     ASSERT_GT(program.pid, 0);
     const fs::path folder = home / "Mewbarrow";
     ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
@@ -80,9 +80,9 @@ TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
     ASSERT_TRUE(waitForPanel(display, 180s));
     std::this_thread::sleep_for(1s);  // the world has started
 
-    // A second copy for the same folder refuses to run.
+    // A second copy for the same folder hands over to the first and ends.
     Program second({}, home, display.display());
-    EXPECT_EQ(second.waitExit(60s), 1);
+    EXPECT_EQ(second.waitExit(60s), 0);
 
     // A quit signal ends the program cleanly; the limit is generous because a sanitized build on a
     // loaded machine can take seconds to unwind, and this checks the outcome, not the speed.
@@ -100,7 +100,7 @@ TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
 }
 
 TEST_F(ProgramTest, ASignalDuringStartUpStillSaves) {
-    Program program({}, home, display.display());
+    Program program({"--autostart"}, home, display.display());
     ASSERT_GT(program.pid, 0);
     const fs::path folder = home / "Mewbarrow";
     // The lock is taken early in the start-up, before the desktop and the world are made.
@@ -113,7 +113,7 @@ TEST_F(ProgramTest, ASignalDuringStartUpStillSaves) {
 
 TEST_F(ProgramTest, ABadProfileExitsWithTwoAndCreatesNothing) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--profile", "../x"},
-                                                std::vector<std::string>{"--profile"}}) {
+                                                std::vector<std::string>{"--profile", ""}}) {
         Program program(args, home, display.display());
         ASSERT_GT(program.pid, 0);
         EXPECT_EQ(program.waitExit(60s), 2);
@@ -122,7 +122,7 @@ TEST_F(ProgramTest, ABadProfileExitsWithTwoAndCreatesNothing) {
 }
 
 TEST_F(ProgramTest, AProfileHasItsOwnFolder) {
-    Program program({"--profile", "test"}, home, display.display());
+    Program program({"--profile", "test", "--autostart"}, home, display.display());
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(waitForFile(home / "Mewbarrow-test" / "instance.lock", 60s));
     ASSERT_TRUE(waitForPanel(display, 180s));

@@ -18,8 +18,9 @@
 
 extern char** environ;
 
-// The program against the test's own X server, with its own data folder; killed if the test
-// leaves it running. Its stderr goes to `errorLog` when one is given.
+// The program against the test's own X server, with its own data and configuration folders and
+// no session bus; killed if the test leaves it running. Its stderr goes to `errorLog` when one is
+// given.
 class Program {
 public:
     Program(const std::vector<std::string>& args, const std::filesystem::path& dataHome, const std::string& display,
@@ -27,11 +28,15 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
-            if (entry.starts_with("DISPLAY=") || entry.starts_with("XDG_DATA_HOME=")) continue;
+            // No session bus: Qt would put the tray icon into a desktop's StatusNotifierItem host.
+            if (entry.starts_with("DISPLAY=") || entry.starts_with("XDG_DATA_HOME=") ||
+                entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("DBUS_SESSION_BUS_ADDRESS="))
+                continue;
             env.emplace_back(entry);
         }
         env.push_back("DISPLAY=" + display);
         env.push_back("XDG_DATA_HOME=" + dataHome.string());
+        env.push_back("XDG_CONFIG_HOME=" + (dataHome / "config").string());
         std::vector<std::string> argv{MEWBARROW_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> a, e;

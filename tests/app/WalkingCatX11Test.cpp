@@ -119,7 +119,7 @@ TEST_F(WalkingCatX11Test, TheFurredCatWalksInAlongTheBottomOfTheScreen) {
     const QImage before = display.screenshot();
     ASSERT_FALSE(before.isNull());
 
-    Program program({}, home, display.display());
+    Program program({"--autostart"}, home, display.display());
     ASSERT_GT(program.pid, 0);
 
     // Start-up builds the mesh (many seconds in a sanitized build on a loaded machine), then the

@@ -1,0 +1,153 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "FixedRenderer.h"
+#include "app/AppController.h"
+#include "app/CatPanel.h"
+#include "app/StatusItem.h"
+#include "app/StoreBridge.h"
+#include "model/GameStore.h"
+#include "model/SeededRNG.h"
+#include "platform/sim/SimPlatform.h"
+#include "render/gpu/CatPreview.h"
+#include "sound/Sound.h"
+#include "world/World.h"
+
+namespace {
+
+// The fixed renderer that also answers portraits with one finished image of the asked size.
+class PortraitRenderer : public FixedRenderer {
+public:
+    Targets targetsFor(int size) override {
+        auto targets = std::make_shared<CatRenderTargets>();
+        targets->size = size;
+        return targets;
+    }
+    ImageRef renderNow(const CatDrawRequest& request, const std::optional<CatSkeleton>&, const Targets&) override {
+        auto portrait = std::make_shared<QImage>(request.size, request.size, QImage::Format_ARGB32_Premultiplied);
+        portrait->fill(QColor(230, 140, 50));
+        return portrait;
+    }
+};
+
+class SilentItem final : public StatusItem {
+public:
+    bool trayAvailable() const override { return true; }
+    void show() override {}
+    void setIcon(const QIcon& value) override { icon = value; }
+    void setToolTip(const QString& value) override { tip = value; }
+    void setMenu(QMenu*) override {}
+    QRect anchor() const override { return QRect(600, 0, 22, 22); }
+    QIcon icon;
+    QString tip;
+};
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "bench_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        auto* made = new QApplication(argc, argv);
+        made->setQuitOnLastWindowClosed(false);
+        return made;
+    }();
+    benchmark::DoNotOptimize(app);
+}
+
+// A launched controller on the simulated desktop with a named cat on screen, its portraits in
+// the cache.
+struct Scene {
+    Scene() {
+        ensureApplication();
+        char pattern[] = "/tmp/mewbarrow-bench-app-XXXXXX";
+        root = mkdtemp(pattern);
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        Sound::install(std::make_unique<Sound>(nullptr, [] { return 0.0; }));
+        previous = CatRenderer::install(std::make_unique<PortraitRenderer>());
+        auto store = std::make_unique<GameStore>(root / "save.json");
+        store->mutate([](GameState& s) {
+            Cat cat;
+            cat.id = Uuid::random();
+            cat.name = "Biscuit";
+            SeededRNG rng(7);
+            cat.dna = DNA::stray(rng);
+            cat.trust = 40;
+            s.cat = cat;
+        });
+        controller = std::make_unique<AppController>(std::move(store), sim, [] { return std::make_unique<SilentItem>(); });
+        LaunchPlan plan;
+        plan.autostart = true;
+        controller->launch(plan);
+        controller->world().returnAt = 0;
+        sim.advance(1.5);
+        QCoreApplication::processEvents();
+    }
+    ~Scene() {
+        controller.reset();
+        CatPreview::clearCache();
+        CatRenderer::install(std::move(previous));
+        Sound::install(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::filesystem::path root;
+    platform::SimPlatform sim;
+    std::unique_ptr<CatRenderer> previous;
+    std::unique_ptr<AppController> controller;
+};
+
+// The world calls it every second; the key is unchanged almost always.
+void BM_RefreshIconUnchanged(benchmark::State& state) {
+    Scene scene;
+    scene.controller->refreshIcon();
+    for (auto _ : state) scene.controller->refreshIcon();
+}
+BENCHMARK(BM_RefreshIconUnchanged);
+
+// A click on the icon: the panel built, laid out and painted once; portraits cached.
+void BM_OpenPanel(benchmark::State& state) {
+    Scene scene;
+    QImage canvas(CatPanel::panelWidth, 400, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        CatPanel panel(scene.controller->bridge(), scene.controller->world());
+        panel.adjustSize();
+        panel.render(&canvas);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_OpenPanel)->Unit(benchmark::kMillisecond);
+
+// What one coalesced store change costs an open panel when nothing it shows changed.
+void BM_PanelRefreshUnchanged(benchmark::State& state) {
+    Scene scene;
+    CatPanel panel(scene.controller->bridge(), scene.controller->world());
+    panel.adjustSize();
+    for (auto _ : state) emit scene.controller->bridge().changed();
+}
+BENCHMARK(BM_PanelRefreshUnchanged);
+
+// A thousand store notifications in one turn of the loop, and the one changed() that follows.
+void BM_ThousandNotifications(benchmark::State& state) {
+    Scene scene;
+    GameStore& store = scene.controller->store();
+    int changes = 0;
+    QObject::connect(&scene.controller->bridge(), &StoreBridge::changed, [&] { ++changes; });
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) store.mutate([i](GameState& s) { s.findsToday = i; });
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["changes_per_turn"] = double(changes) / double(state.iterations());
+}
+BENCHMARK(BM_ThousandNotifications)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+
+#include "Pictures.h"
+#include "RunningProgram.h"
+#include "X11TestDisplay.h"
+
+// The built program in a desktop with a tray: Xvfb, openbox and trayer as the XEmbed tray host,
+// no session bus (so Qt cannot pick a StatusNotifierItem host of the machine), and its own data
+// and configuration folders.
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Frame {
+    xcb_window_t window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<std::uint32_t> cardinal(const X11TestDisplay& d, xcb_window_t w, const char* name, xcb_atom_t type) {
+    xcb_connection_t* c = d.conn();
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, d.atom(name), type, 0, 1), nullptr);
+    std::optional<std::uint32_t> out;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+        out = *static_cast<std::uint32_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return out;
+}
+
+std::vector<xcb_window_t> windows(const X11TestDisplay& d, xcb_window_t w, const char* name) {
+    xcb_connection_t* c = d.conn();
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, d.atom(name), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    std::vector<xcb_window_t> out;
+    if (r && r->format == 32) {
+        const auto* v = static_cast<xcb_window_t*>(xcb_get_property_value(r));
+        out.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return out;
+}
+
+std::string wmClass(const X11TestDisplay& d, xcb_window_t w) {
+    xcb_connection_t* c = d.conn();
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+    std::string out;
+    if (r) out.assign(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    std::free(r);
+    return out.c_str();  // the instance, up to its NUL
+}
+
+bool viewable(const X11TestDisplay& d, xcb_window_t w) {
+    xcb_connection_t* c = d.conn();
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    return shown;
+}
+
+std::optional<Frame> frameOf(const X11TestDisplay& d, xcb_window_t w) {
+    xcb_connection_t* c = d.conn();
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return std::nullopt;
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, d.root(), 0, 0), nullptr);
+    std::optional<Frame> out;
+    if (t) out = Frame{w, t->dst_x, t->dst_y, g->width, g->height};
+    std::free(g);
+    std::free(t);
+    return out;
+}
+
+// Every window under `parent`, depth first.
+void collect(const X11TestDisplay& d, xcb_window_t parent, std::vector<xcb_window_t>& out) {
+    xcb_connection_t* c = d.conn();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int n = xcb_query_tree_children_length(tree);
+    for (int i = 0; i < n; ++i) {
+        out.push_back(children[i]);
+        collect(d, children[i], out);
+    }
+    std::free(tree);
+}
+
+// The program's icon, once trayer has embedded it: a viewable window of ours inside trayer's.
+std::optional<Frame> dockedIcon(const X11TestDisplay& d) {
+    std::vector<xcb_window_t> all;
+    collect(d, d.root(), all);
+    for (xcb_window_t top : all) {
+        if (wmClass(d, top) != "trayer") continue;
+        std::vector<xcb_window_t> inside;
+        collect(d, top, inside);
+        for (xcb_window_t w : inside)
+            if (wmClass(d, w) == "mewbarrow" && viewable(d, w)) return frameOf(d, w);
+    }
+    return std::nullopt;
+}
+
+// A viewable top-level window 330 pixels wide: the panel.
+std::optional<Frame> openPanel(const X11TestDisplay& d) {
+    std::vector<xcb_window_t> all;
+    xcb_connection_t* c = d.conn();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, d.root()), nullptr);
+    if (!tree) return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) all.push_back(children[i]);
+    std::free(tree);
+    for (xcb_window_t w : all) {
+        if (!viewable(d, w)) continue;
+        const auto f = frameOf(d, w);
+        if (f && f->width == 330 && wmClass(d, w) == "mewbarrow") return f;
+    }
+    return std::nullopt;
+}
+
+// The program's windows the window manager manages (its main window).
+std::vector<xcb_window_t> managedWindowsOf(const X11TestDisplay& d, pid_t pid) {
+    std::vector<xcb_window_t> out;
+    for (xcb_window_t w : windows(d, d.root(), "_NET_CLIENT_LIST"))
+        if (cardinal(d, w, "_NET_WM_PID", XCB_ATOM_CARDINAL) == static_cast<std::uint32_t>(pid)) out.push_back(w);
+    return out;
+}
+
+std::optional<xcb_window_t> activeWindow(const X11TestDisplay& d) {
+    const auto v = windows(d, d.root(), "_NET_ACTIVE_WINDOW");
+    if (v.empty() || v.front() == 0) return std::nullopt;
+    return v.front();
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return done();
+}
+
+// Asks the window manager to close the window, as its close button would.
+void closeWindow(const X11TestDisplay& d, xcb_window_t w) {
+    xcb_client_message_event_t m;
+    std::memset(&m, 0, sizeof m);
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = w;
+    m.type = d.atom("_NET_CLOSE_WINDOW");
+    m.data.data32[1] = 2;
+    xcb_send_event(d.conn(), 0, d.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(d.conn());
+}
+
+class TrayX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(display.error(), "");
+        char pattern[] = "/tmp/mewbarrow-tray-XXXXXX";
+        home = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    void startTray() {
+        trayer = display.start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+                                "24", "--SetDockType", "true", "--SetPartialStrut", "true", "--expand", "false"});
+        ASSERT_GT(trayer, 0);
+    }
+
+    void click(const Frame& f, int button = 1) {
+        display.run({"xdotool", "mousemove", std::to_string(f.x + f.width / 2), std::to_string(f.y + f.height / 2),
+                     "click", std::to_string(button)});
+    }
+
+    X11TestDisplay display{X11TestDisplay::Options{.windowManager = true}};
+    fs::path home;
+    int trayer = -1;
+};
+
+TEST_F(TrayX11Test, IconPanelMenuWindowAndSecondLaunch) {
+    startTray();
+    Program program({"--autostart"}, home, display.display());
+    ASSERT_GT(program.pid, 0);
+    // The world's start builds the cat's mesh first: many seconds in a sanitized build under load.
+    std::optional<Frame> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = dockedIcon(display)).has_value(); }, 180s)) << "the icon never docked";
+    EXPECT_GE(icon->width, 16);
+
+    // A click opens the panel under the icon.
+    click(*icon);
+    std::optional<Frame> panel;
+    ASSERT_TRUE(waitUntil([&] { return (panel = openPanel(display)).has_value(); }, 60s));
+    EXPECT_GT(panel->y, icon->y);
+    std::this_thread::sleep_for(500ms);  // painted
+    const QImage shot = display.screenshot().copy(panel->x - 8, panel->y - 8, panel->width + 16, panel->height + 16)
+                            .convertToFormat(QImage::Format_RGBA8888);
+    Pictures::write("tray-panel.png", shot.width(), shot.height(), shot.constBits(), false);
+
+    // A second click closes it, and the same click does not open it again.
+    click(*icon);
+    ASSERT_TRUE(waitUntil([&] { return !openPanel(display); }, 30s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(openPanel(display));
+    click(*icon);
+    EXPECT_TRUE(waitUntil([&] { return openPanel(display).has_value(); }, 30s));
+    display.run({"xdotool", "key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !openPanel(display); }, 30s));
+
+    // Right click: the status menu; its first item opens the main window, in front.
+    std::this_thread::sleep_for(500ms);
+    click(*icon, 3);
+    std::this_thread::sleep_for(1s);
+    display.run({"xdotool", "key", "Down", "Return"});
+    std::vector<xcb_window_t> ours;
+    ASSERT_TRUE(waitUntil([&] { return !(ours = managedWindowsOf(display, program.pid)).empty(); }, 60s));
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(display) == ours.front(); }, 30s));
+
+    // Closing it leaves the program running with no window the manager lists.
+    closeWindow(display, ours.front());
+    EXPECT_TRUE(waitUntil([&] { return managedWindowsOf(display, program.pid).empty(); }, 30s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(program.running());
+
+    // A second launch brings the window back and ends at once.
+    {
+        Program second({}, home, display.display());
+        EXPECT_EQ(second.waitExit(60s), 0);
+        ASSERT_TRUE(waitUntil([&] { return !(ours = managedWindowsOf(display, program.pid)).empty(); }, 60s));
+        closeWindow(display, ours.front());
+        ASSERT_TRUE(waitUntil([&] { return managedWindowsOf(display, program.pid).empty(); }, 30s));
+    }
+    // A login start finds it running and leaves it be.
+    {
+        Program second({"--autostart"}, home, display.display());
+        EXPECT_EQ(second.waitExit(60s), 0);
+        std::this_thread::sleep_for(2s);
+        EXPECT_TRUE(managedWindowsOf(display, program.pid).empty());
+    }
+
+    ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
+    EXPECT_EQ(program.waitExit(60s), 0);
+    EXPECT_TRUE(fs::exists(home / "Mewbarrow" / "save.json"));
+}
+
+// Without a tray the window is the only way in: it opens at launch, except at login.
+TEST_F(TrayX11Test, WithoutATrayTheWindowOpensAtLaunch) {
+    {
+        Program program({}, home, display.display());
+        ASSERT_GT(program.pid, 0);
+        std::vector<xcb_window_t> ours;
+        ASSERT_TRUE(waitUntil([&] { return !(ours = managedWindowsOf(display, program.pid)).empty(); }, 180s));
+        ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
+        EXPECT_EQ(program.waitExit(60s), 0);
+    }
+    {
+        Program program({"--autostart"}, home, display.display());
+        ASSERT_GT(program.pid, 0);
+        ASSERT_TRUE(waitForFile(home / "Mewbarrow" / "instance.sock", 180s));
+        // The launch runs once the event loop does; the overlay shows by then.
+        std::this_thread::sleep_for(5s);
+        EXPECT_TRUE(managedWindowsOf(display, program.pid).empty());
+        ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
+        EXPECT_EQ(program.waitExit(60s), 0);
+    }
+}
+
+}  // namespace
