@@ -4,12 +4,14 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,14 +58,27 @@ std::vector<xcb_window_t> windows(const X11TestDisplay& d, xcb_window_t w, const
     return out;
 }
 
-std::string wmClass(const X11TestDisplay& d, xcb_window_t w) {
+// The window's WM_CLASS: its instance and class names.
+std::vector<std::string> wmClass(const X11TestDisplay& d, xcb_window_t w) {
     xcb_connection_t* c = d.conn();
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
-    std::string out;
-    if (r) out.assign(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    std::vector<std::string> out;
+    if (r) {
+        const std::string both(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        for (std::size_t at = 0; at < both.size();) {
+            const std::size_t end = std::min(both.find('\0', at), both.size());
+            out.push_back(both.substr(at, end - at));
+            at = end + 1;
+        }
+    }
     std::free(r);
-    return out.c_str();  // the instance, up to its NUL
+    return out;
+}
+
+bool hasClass(const X11TestDisplay& d, xcb_window_t w, std::string_view name) {
+    const std::vector<std::string> names = wmClass(d, w);
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool viewable(const X11TestDisplay& d, xcb_window_t w) {
@@ -106,11 +121,11 @@ std::optional<Frame> dockedIcon(const X11TestDisplay& d) {
     std::vector<xcb_window_t> all;
     collect(d, d.root(), all);
     for (xcb_window_t top : all) {
-        if (wmClass(d, top) != "trayer") continue;
+        if (!hasClass(d, top, "trayer")) continue;
         std::vector<xcb_window_t> inside;
         collect(d, top, inside);
         for (xcb_window_t w : inside)
-            if (wmClass(d, w) == "mewbarrow" && viewable(d, w)) return frameOf(d, w);
+            if (hasClass(d, w, "mewbarrow") && viewable(d, w)) return frameOf(d, w);
     }
     return std::nullopt;
 }
@@ -127,7 +142,7 @@ std::optional<Frame> openPanel(const X11TestDisplay& d) {
     for (xcb_window_t w : all) {
         if (!viewable(d, w)) continue;
         const auto f = frameOf(d, w);
-        if (f && f->width == 330 && wmClass(d, w) == "mewbarrow") return f;
+        if (f && f->width == 330 && hasClass(d, w, "mewbarrow")) return f;
     }
     return std::nullopt;
 }
