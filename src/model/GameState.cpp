@@ -32,6 +32,11 @@ std::optional<TrustStage> GameState::record(TrustEvent event, Date now) {
     return std::nullopt;
 }
 
+std::size_t GameState::findsBrought() const {
+    return static_cast<std::size_t>(
+        std::count_if(shelf.begin(), shelf.end(), [](const auto& entry) { return Find::byID(entry.first).has_value(); }));
+}
+
 void GameState::note(std::string_view text, Date now) {
     const std::int64_t dayOfAcquaintance = cat ? cat->daysKnown(now) : 1;
     journal.push_back({Uuid::random(), now, dayOfAcquaintance, std::string(text)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -59,6 +60,10 @@ struct GameState {
         std::int64_t& count = shelf[find.id];
         count = saturatingIncrement(count);
     }
+    // How many different finds of the catalogue the shelf holds, however often each was
+    // brought. An id that left the catalogue is not counted, so this never exceeds the
+    // catalogue's size.
+    std::size_t findsBrought() const;
 
     // Appends a journal line dated `now`, on the cat's day of acquaintance (1 with no cat),
     // and keeps the last 80.

@@ -115,6 +115,20 @@ TEST_F(GameStateTest, Journal) {
     EXPECT_EQ(s.shelf["leaf"], 2);
 }
 
+TEST_F(GameStateTest, FindsBroughtCountsDifferentCatalogueFinds) {
+    GameState s(now);
+    EXPECT_EQ(s.findsBrought(), 0u);
+    for (int i = 0; i < 3; ++i) s.shelve(*Find::byID("leaf"));
+    EXPECT_EQ(s.findsBrought(), 1u);
+    s.shelve(Find::all().back());
+    EXPECT_EQ(s.findsBrought(), 2u);
+    // A save from a build whose catalogue had more finds.
+    s.shelf["gone-from-the-catalogue"] = 4;
+    EXPECT_EQ(s.findsBrought(), 2u);
+    for (const Find& find : Find::all()) s.shelve(find);
+    EXPECT_EQ(s.findsBrought(), Find::all().size());
+}
+
 GameState fullState() {
     GameState s(sys_days{2026y / March / 5} + 12h + 30s);
     Cat cat;
