@@ -35,13 +35,14 @@ std::string_view name(TrustStage stage) {
 
 std::string_view description(TrustStage stage) {
     switch (stage) {
-        case TrustStage::stranger: return "Keeps its distance.";
+        case TrustStage::stranger:
+            return "Keeps to the edge of the screen. Keep your cursor well away and it may take a treat.";
         case TrustStage::visitor: return "Drops by now and then. Move slowly and it'll let you stroke it.";
         case TrustStage::regular: return "Explores your windows and stays a while.";
         case TrustStage::friend_: return "Comes to see you, sits on the window you're using, and lets you pick it up.";
         case TrustStage::shadow: return "Lives here now. Goes where you go.";
     }
-    return "Keeps its distance.";
+    return "Keeps to the edge of the screen. Keep your cursor well away and it may take a treat.";
 }
 
 }  // namespace TrustStages

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/PageContext.h"
+#include "app/WindowPage.h"
+
+class QWidget;
+
+// The main window's page switch: a new widget for the page, made when the page becomes
+// current. Pages still to be written are empty, so the window shows only their heading.
+namespace Pages {
+
+QWidget* make(WindowPage page, const PageContext& context);
+
+}  // namespace Pages
