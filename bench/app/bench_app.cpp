@@ -11,6 +11,9 @@
 #include "FixedRenderer.h"
 #include "app/AppController.h"
 #include "app/CatPanel.h"
+#include "app/MainWindow.h"
+#include "app/WindowContent.h"
+#include "app/WindowNavigation.h"
 #include "app/StatusItem.h"
 #include "app/StoreBridge.h"
 #include "model/GameStore.h"
@@ -117,7 +120,7 @@ BENCHMARK(BM_RefreshIconUnchanged);
 // A click on the icon: the panel built, laid out and painted once; portraits cached.
 void BM_OpenPanel(benchmark::State& state) {
     Scene scene;
-    QImage canvas(CatPanel::panelWidth, 400, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(CatPanel::width, 400, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         CatPanel panel(scene.controller->bridge(), scene.controller->world());
         panel.adjustSize();
@@ -149,5 +152,57 @@ void BM_ThousandNotifications(benchmark::State& state) {
     state.counters["changes_per_turn"] = double(changes) / double(state.iterations());
 }
 BENCHMARK(BM_ThousandNotifications)->Unit(benchmark::kMicrosecond);
+
+// The main window on the page it was last closed on, built, laid out and painted once.
+void BM_OpenWindowOnHome(benchmark::State& state) {
+    Scene scene;
+    AppController& controller = *scene.controller;
+    for (auto _ : state) {
+        controller.showWindow(WindowPage::home);
+        MainWindow* window = controller.window();
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWindowOnHome)->Unit(benchmark::kMillisecond);
+
+// From the food page to home: the old page deleted, the home page built, laid out and painted.
+void BM_SwitchToHomePage(benchmark::State& state) {
+    Scene scene;
+    AppController& controller = *scene.controller;
+    controller.showWindow(WindowPage::food);
+    MainWindow* window = controller.window();
+    auto* content = dynamic_cast<WindowContent*>(window->centralWidget());
+    QImage canvas(window->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        controller.navigation().setPage(WindowPage::home);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        content->render(&canvas);
+        benchmark::DoNotOptimize(canvas.constBits());
+        state.PauseTiming();
+        controller.navigation().setPage(WindowPage::food);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    window->close();
+}
+BENCHMARK(BM_SwitchToHomePage)->Unit(benchmark::kMillisecond);
+
+// What one coalesced store change costs the window open on the home page (its header, quick
+// actions, cards and bars) when nothing it shows changed.
+void BM_HomeRefreshUnchanged(benchmark::State& state) {
+    Scene scene;
+    AppController& controller = *scene.controller;
+    controller.showWindow(WindowPage::home);
+    QCoreApplication::sendPostedEvents();
+    for (auto _ : state) emit controller.bridge().changed();
+    controller.window()->close();
+}
+BENCHMARK(BM_HomeRefreshUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

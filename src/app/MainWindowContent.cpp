@@ -1,18 +1,24 @@
 #include "app/MainWindow.h"
 
-#include <QVBoxLayout>
+#include "app/AppController.h"
+#include "app/MainMenu.h"
+#include "app/PageContext.h"
+#include "app/WindowContent.h"
 
-#include "app/CatHeader.h"
-#include "app/QuickActions.h"
-
-// For now the window shows the cat's header and the quick actions.
+// The window's menu bar and its sidebar of pages. The controller outlives every window.
 QWidget* MainWindow::makeContent() {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(20);
-    column->addWidget(new CatHeader(bridge_, world_, 132));
-    column->addWidget(new QuickActions(bridge_, world_));
-    column->addStretch(1);
-    return content;
+    AppController* controller = &controller_;
+    MainMenu::Actions actions;
+    actions.showAbout = [controller] { controller->showAbout(); };
+    // There is no hiding a whole application here: the windows close and the cat stays.
+    actions.hide = [this, controller] {
+        controller->closePanel();
+        close();
+    };
+    actions.callCat = [controller] { controller->callCat(); };
+    actions.napCat = [controller] { controller->napCat(); };
+    actions.sendCatOut = [controller] { controller->sendCatOut(); };
+    actions.showWindow = [controller](std::optional<WindowPage> page) { controller->showWindow(page); };
+    MainMenu::install(*this, std::move(actions));
+    return new WindowContent(PageContext{bridge_, world_, navigation_, [controller] { controller->sendCatOut(); }});
 }

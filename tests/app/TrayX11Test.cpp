@@ -300,3 +300,60 @@ TEST_F(TrayX11Test, WithoutATrayTheWindowOpensAtLaunch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The share of pixels that differ between two shots of the same size.
+double differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 1;
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+    return double(count) / double(a.width() * a.height());
+}
+
+// Without a tray the window is the way in: its shortcuts work while it has focus, closing it
+// leaves the cat, and the next launch brings it back on the page it showed.
+TEST_F(TrayX11Test, WindowShortcutsWithoutATray) {
+    Program program({}, home, display.display());
+    ASSERT_GT(program.pid, 0);
+    std::vector<xcb_window_t> ours;
+    ASSERT_TRUE(waitUntil([&] { return !(ours = managedWindowsOf(display, program.pid)).empty(); }, 180s));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow(display) == ours.front(); }, 30s));
+    auto shot = [&] {
+        const std::optional<Frame> f = frameOf(display, ours.front());
+        return f ? display.screenshot().copy(f->x, f->y, f->width, f->height) : QImage();
+    };
+    std::this_thread::sleep_for(1s);  // painted
+    const QImage homePage = shot();
+    ASSERT_FALSE(homePage.isNull());
+
+    display.run({"xdotool", "key", "ctrl+2"});
+    QImage foodPage;
+    EXPECT_TRUE(waitUntil([&] { return differing(foodPage = shot(), homePage) > 0.02; }, 30s)) << "Ctrl+2 changed nothing";
+    std::this_thread::sleep_for(500ms);
+    foodPage = shot();
+
+    display.run({"xdotool", "key", "ctrl+w"});
+    EXPECT_TRUE(waitUntil([&] { return managedWindowsOf(display, program.pid).empty(); }, 30s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(program.running());
+
+    {
+        Program second({}, home, display.display());
+        EXPECT_EQ(second.waitExit(60s), 0);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !(ours = managedWindowsOf(display, program.pid)).empty(); }, 60s));
+    std::this_thread::sleep_for(1s);
+    const QImage reopened = shot();
+    const QImage picture = reopened.convertToFormat(QImage::Format_RGBA8888);
+    Pictures::write("window-x11.png", picture.width(), picture.height(), picture.constBits(), false);
+    // The food page again: only focus marks may differ.
+    EXPECT_LT(differing(reopened, foodPage), 0.02);
+
+    ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
+    EXPECT_EQ(program.waitExit(60s), 0);
+}
+
+}  // namespace
