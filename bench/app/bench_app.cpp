@@ -120,7 +120,7 @@ BENCHMARK(BM_RefreshIconUnchanged);
 // A click on the icon: the panel built, laid out and painted once; portraits cached.
 void BM_OpenPanel(benchmark::State& state) {
     Scene scene;
-    QImage canvas(CatPanel::width, 400, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(CatPanel::panelWidth, 400, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         CatPanel panel(scene.controller->bridge(), scene.controller->world());
         panel.adjustSize();
