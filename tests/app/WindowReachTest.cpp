@@ -62,7 +62,7 @@ protected:
         store = std::make_unique<GameStore>(root / folder / "save.json", [this] { return countedNow(); });
         giveStray(40);
         tray = false;
-        launch();
+        launch(LaunchPlan{});  // a user's start: without a tray the window opens
         World& world = controller->world();
         for (int i = 0; i < 200 && !world.actor; ++i) sim.advance(0.1);
         ASSERT_TRUE(world.actor);
