@@ -10,7 +10,9 @@ namespace {
 void fill(QMenu& menu, const std::vector<ContextMenu::Entry>& entries) {
     for (const ContextMenu::Entry& e : entries) {
         const QString title = QString::fromStdString(e.title);
-        if (!e.children.empty()) {
+        if (e.isSeparator()) {
+            menu.addSeparator();
+        } else if (!e.children.empty()) {
             fill(*menu.addMenu(title), e.children);
         } else if (e.action) {
             // A copy: the entries are gone by the time the user chooses.

@@ -1,7 +1,10 @@
 #include "world/ContextMenu.h"
 
+#include <optional>
+
 #include "model/Food.h"
 #include "model/Toy.h"
+#include "sound/Sound.h"
 #include "world/World.h"
 #include "world/WorldItem.h"
 
@@ -22,10 +25,13 @@ std::vector<ContextMenu::Entry> ContextMenu::catEntries() {
     World* w = world;
     std::vector<Entry> entries;
 
-    Entry foods{"Put out", {}, {}};
-    const auto& cat = w->store.state().cat;
+    // Only what the cat has shown the user: a food it was never offered has no mark.
+    const auto& tastes = w->store.state().tastes;
+    Entry foods{"Put out food", {}, {}};
     for (const Food& food : Food::all()) {
-        const Taste taste = cat ? Food::taste(food, cat->dna.seed) : Taste::fine;
+        const auto learned = tastes.find(food.id);
+        const std::optional<Taste> taste =
+            learned == tastes.end() ? std::nullopt : std::optional<Taste>(learned->second);
         if (taste == Taste::refused) continue;
         std::string title = food.emoji + "  " + food.name;
         if (taste == Taste::loved) title += lovedMark;
@@ -39,10 +45,10 @@ std::vector<ContextMenu::Entry> ContextMenu::catEntries() {
     entries.push_back(std::move(toys));
 
     entries.push_back({"Suggest a nap", [w] { w->suggestNap(); }, {}});
-    if (w->showPanel)
-        entries.push_back({"Open", [w] {
-                               if (w->showPanel) w->showPanel();
-                           }, {}});
+    entries.push_back({});
+    entries.push_back({"Open Mewbarrow", [w] {
+                           if (w->showPanel) w->showPanel();
+                       }, {}});
     return entries;
 }
 
@@ -55,8 +61,10 @@ std::vector<ContextMenu::Entry> ContextMenu::itemEntries() {
     const std::shared_ptr<WorldItem> target = item;
     if (target->deskObject() && target->tipped) {
         entries.push_back({"Stand it up", [w, target] {
+                               if (!w->isOut(*target)) return;
                                target->tipped = false;
                                target->rotation = 0;
+                               Sound::shared().play(SoundEffect::pop, 1.1);
                                w->savePlacements();
                            }, {}});
     }

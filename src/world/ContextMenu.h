@@ -16,10 +16,13 @@ class WorldItem;
 // the world is still inside the press handler when it asks).
 class ContextMenu {
 public:
+    // An entry with neither action nor children is a separator.
     struct Entry {
         std::string title;
         std::function<void()> action;  // none for a submenu
         std::vector<Entry> children;   // a submenu when not empty
+
+        bool isSeparator() const { return !action && children.empty(); }
     };
 
     explicit ContextMenu(World& world) : world(&world) {}
@@ -27,10 +30,12 @@ public:
     ContextMenu(const ContextMenu&) = delete;
     ContextMenu& operator=(const ContextMenu&) = delete;
 
-    // The cat's menu at the pointer: put out a food it does not refuse (loved ones marked),
-    // play with a toy, suggest a nap, and open the main window while the application offers it.
+    // The cat's menu at the pointer: put out a food it has not refused in front of the user
+    // (the ones it has shown it loves marked), play with a toy, suggest a nap, open the main
+    // window.
     void show();
-    // The item's menu at the pointer: stand a tipped desk object up, put the item away.
+    // The item's menu at the pointer: stand a tipped desk object up, put the item away. Both do
+    // nothing once the item has left the desktop.
     void show(std::shared_ptr<WorldItem> forItem);
 
     // The entries of each menu as they stand now.

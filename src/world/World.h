@@ -92,6 +92,7 @@ public:
     void tossToy(const Toy& toy, std::optional<Point> at = std::nullopt);
     void place(const DeskObject& object, std::optional<Point> at = std::nullopt);
     void beginPlacing(const Placing& what);
+    // Nothing for an item that is already gone or no longer on the desktop.
     void putAway(std::shared_ptr<WorldItem> item);
     void putAway(const Uuid& placed);                    // the desk object of that placement
     void putAwayAllObjects();
@@ -155,6 +156,8 @@ public:
     void collect(std::shared_ptr<WorldItem> item);
     // The topmost item under p that is neither carried nor gone; the cat wins over desk objects.
     std::shared_ptr<WorldItem> itemHit(Point p) const;
+    // The item is still on the desktop: in the list and not marked gone.
+    bool isOut(const WorldItem& item) const;
     // Points a second, from the pointer samples of the last 0.12 s; (0, 0) without enough.
     Vec throwVelocity() const;
     // The right-click menu, made on first use by `makeContextMenu`; none without a maker.

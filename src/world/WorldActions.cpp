@@ -205,8 +205,13 @@ void World::beginPlacing(const Placing& what) {
     toasts.show("Click to put down the " + asciiLower(placingName(what)) + ". Esc or right-click to cancel.", 3.5);
 }
 
+bool World::isOut(const WorldItem& item) const {
+    return !item.gone && std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.get() == &item; });
+}
+
 void World::putAway(std::shared_ptr<WorldItem> item) {
-    if (!item) return;
+    // A menu may still offer an item the cat has since eaten or the user put away elsewhere.
+    if (!item || !isOut(*item)) return;
     item->gone = true;
     particles.dust(item->pos, 3);
     Sound::shared().play(SoundEffect::pop, 0.7);

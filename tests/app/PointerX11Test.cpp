@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 
 #include <xcb/xcb.h>
 
@@ -8,6 +11,9 @@
 #include <cstdlib>
 
 #include "PointerX11Fixture.h"
+#include "Pictures.h"
+#include "model/Food.h"
+#include "world/WorldItem.h"
 #include "platform/x11/X11Overlay.h"
 
 namespace {
@@ -42,6 +48,23 @@ protected:
             std::free(e);
         }
         return presses;
+    }
+
+    int clickAt(QPoint global) {
+        if (const int moved = moveTo(global.x(), global.y())) return moved;
+        wait(0.1);
+        return xdo({"click", "1"});
+    }
+
+    // The open menu and its submenu as they stand on the screen, side by side as they are.
+    static void grabMenus(QMenu& menu, QMenu& submenu, const char* name) {
+        const QRect both = menu.geometry().united(submenu.geometry());
+        QImage image(both.size(), QImage::Format_RGBA8888);
+        image.fill(QColor(48, 48, 48));
+        QPainter painter(&image);
+        for (QMenu* m : {&menu, &submenu}) painter.drawPixmap(m->geometry().topLeft() - both.topLeft(), m->grab());
+        painter.end();
+        Pictures::write(name, image.width(), image.height(), image.constBits(), false);
     }
 
     xcb_connection_t* c = nullptr;
@@ -130,19 +153,35 @@ TEST_F(PointerX11Test, ARightClickPopsUpTheMenuWithoutWaitingForIt) {
     ASSERT_EQ(moveTo(x, y), 0);
     ASSERT_TRUE(X11TestDisplay::waitFor([&] { return gateOpen(); }, 2));
     ASSERT_EQ(xdo({"click", "3"}), 0);
+    QPointer<QMenu> menu;  // it deletes itself when it closes
     ASSERT_TRUE(X11TestDisplay::waitFor([&] {
         auto* m = dynamic_cast<QtContextMenu*>(world->contextMenu());
-        return m && m->current() && m->current()->isVisible();
+        menu = m ? m->current() : nullptr;
+        return menu && menu->isVisible();
     }, 3));
     // The world keeps ticking while the menu is open: nothing runs inside the press.
     const double t = world->time;
     EXPECT_TRUE(X11TestDisplay::waitFor([&] { return world->time > t + 0.2; }, 3));
-    auto* m = dynamic_cast<QtContextMenu*>(world->contextMenu());
     QStringList titles;
-    for (QAction* a : m->current()->actions()) titles << a->text();
-    EXPECT_TRUE(titles.contains("Suggest a nap"));
-    EXPECT_TRUE(titles.contains("Put out"));
-    m->current()->close();
+    for (QAction* a : menu->actions()) titles << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(titles, (QStringList{"Put out food", "Play", "Suggest a nap", "-", "Open Mewbarrow"}));
+
+    // "Put out food", then "Fish", chosen with the pointer.
+    QAction* food = menu->actions().front();
+    ASSERT_TRUE(food->menu());
+    ASSERT_EQ(clickAt(menu->mapToGlobal(menu->actionGeometry(food).center())), 0);
+    QPointer<QMenu> foods = food->menu();
+    ASSERT_TRUE(X11TestDisplay::waitFor([&] { return foods->isVisible(); }, 3));
+    QAction* fish = foods->actions().front();
+    EXPECT_EQ(fish->text(), QString::fromStdString(Food::all().front().emoji + "  Fish"));
+    grabMenus(*menu, *foods, "menu-cat.png");
+    ASSERT_EQ(clickAt(foods->mapToGlobal(foods->actionGeometry(fish).center())), 0);
+    EXPECT_TRUE(X11TestDisplay::waitFor([&] {
+        for (const auto& item : world->items)
+            if (item->food() && item->food()->id == "fish") return true;
+        return false;
+    }, 3));
+    EXPECT_TRUE(X11TestDisplay::waitFor([&] { return !menu || !menu->isVisible(); }, 3));
 }
 
 }  // namespace

@@ -436,7 +436,6 @@ TEST_F(WorldPointer, APlacingClickPutsTheThingDownThere) {
 
 TEST_F(WorldPointer, RightClicksChooseTheMenu) {
     catOnScreen(friendTrust);
-    world->showPanel = [] {};
     // A find lying on the cat: the cat's menu, never the find's.
     const Find find = Find::all().front();
     addItem(find, find.emoji, catMiddle());
@@ -445,41 +444,73 @@ TEST_F(WorldPointer, RightClicksChooseTheMenu) {
     ASSERT_EQ(menu->shown.size(), 1u);
     EXPECT_FALSE(menu->forItem.back());
     const auto& cat = menu->shown.back();
-    ASSERT_NE(entryNamed(cat, "Put out"), nullptr);
-    EXPECT_NE(entryNamed(cat, "Play"), nullptr);
-    EXPECT_NE(entryNamed(cat, "Suggest a nap"), nullptr);
-    EXPECT_NE(entryNamed(cat, "Open"), nullptr);
-    // The foods it refuses are left out, the loved ones marked.
-    const std::uint32_t seed = store->state().cat->dna.seed;
-    std::size_t loved = 0, offered = 0;
-    for (const auto& e : entryNamed(cat, "Put out")->children) {
-        ++offered;
-        if (e.title.ends_with(ContextMenu::lovedMark)) ++loved;
-    }
-    std::size_t notRefused = 0, lovedFoods = 0;
-    for (const Food& f : Food::all()) {
-        notRefused += Food::taste(f, seed) != Taste::refused;
-        lovedFoods += Food::taste(f, seed) == Taste::loved;
-    }
-    EXPECT_EQ(offered, notRefused);
-    EXPECT_EQ(loved, lovedFoods);
+    ASSERT_EQ(cat.size(), 5u);
+    const char* titles[] = {"Put out food", "Play", "Suggest a nap", "", "Open Mewbarrow"};
+    for (std::size_t i = 0; i < cat.size(); ++i) EXPECT_EQ(cat[i].title, titles[i]) << i;
+    EXPECT_TRUE(cat[3].isSeparator());
+    EXPECT_FALSE(cat[4].isSeparator());
+    ASSERT_EQ(cat[1].children.size(), Toy::all().size());
+    EXPECT_EQ(cat[1].children.front().title, "\U0001F9F6  Ball of yarn");
 
     // A food from the menu goes out near the cat.
     const std::size_t before = world->items.size();
-    entryNamed(cat, "Put out")->children.front().action();
+    cat[0].children.front().action();
     EXPECT_EQ(world->items.size(), before + 1);
 
-    // Without the application's panel there is no "Open"; beside everything, no menu at all.
-    world->showPanel = nullptr;
-    world->overlayRightClick(catMiddle());
-    EXPECT_EQ(entryNamed(menu->shown.back(), "Open"), nullptr);
+    // Beside everything, no menu at all; a find beside the cat opens nothing either.
     world->overlayRightClick(besideCat());
-    EXPECT_EQ(menu->shown.size(), 2u);
-
-    // A find beside the cat opens nothing.
+    EXPECT_EQ(menu->shown.size(), 1u);
     addItem(find, find.emoji, besideCat());
     world->overlayRightClick(besideCat());
-    EXPECT_EQ(menu->shown.size(), 2u);
+    EXPECT_EQ(menu->shown.size(), 1u);
+}
+
+TEST_F(WorldPointer, TheCatMenuOffersTheFoodsAsTheCatHasShownThem) {
+    catOnScreen(friendTrust);
+    const auto foods = [&] {
+        world->overlayRightClick(catMiddle());
+        return entryNamed(menu->shown.back(), "Put out food")->children;
+    };
+
+    // Nothing learned yet: every food, none marked, whatever the cat's own tastes.
+    const std::uint32_t seed = store->state().cat->dna.seed;
+    ASSERT_TRUE(std::any_of(Food::all().begin(), Food::all().end(),
+                            [&](const Food& f) { return Food::taste(f, seed) == Taste::refused; }));
+    const auto untasted = foods();
+    ASSERT_EQ(untasted.size(), Food::all().size());
+    for (std::size_t i = 0; i < untasted.size(); ++i)
+        EXPECT_EQ(untasted[i].title, Food::all()[i].emoji + "  " + Food::all()[i].name);
+
+    store->mutate([](GameState& s) {
+        s.tastes["tuna"] = Taste::refused;
+        s.tastes["shrimp"] = Taste::loved;
+        s.tastes["fish"] = Taste::fine;
+    });
+    const auto learned = foods();
+    ASSERT_EQ(learned.size(), Food::all().size() - 1);
+    EXPECT_EQ(entryNamed(learned, "\U0001F96B  Tuna"), nullptr);
+    EXPECT_NE(entryNamed(learned, "\U0001F364  Shrimp  \u2665"), nullptr);
+    EXPECT_NE(entryNamed(learned, "\U0001F41F  Fish"), nullptr) << "fine takes no mark";
+
+    // The row in the refused food's place puts out the food it names.
+    const auto tuna = std::find_if(Food::all().begin(), Food::all().end(), [](const Food& f) { return f.id == "tuna"; });
+    const auto row = static_cast<std::size_t>(tuna - Food::all().begin());
+    EXPECT_EQ(learned[row].title, tuna[1].emoji + "  " + tuna[1].name);
+    learned[row].action();
+    ASSERT_TRUE(world->items.back()->food());
+    EXPECT_EQ(*world->items.back()->food(), tuna[1]);
+}
+
+TEST_F(WorldPointer, OpenMewbarrowCallsTheApplicationWhenItListens) {
+    catOnScreen(friendTrust);
+    world->overlayRightClick(catMiddle());
+    const ContextMenu::Entry* open = entryNamed(menu->shown.back(), "Open Mewbarrow");
+    ASSERT_NE(open, nullptr) << "offered before the application sets its callback";
+    open->action();  // nothing to call: nothing happens
+    int opened = 0;
+    world->showPanel = [&] { ++opened; };
+    open->action();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(WorldPointer, AnItemMenuStandsUpAndPutsAway) {
@@ -487,22 +518,66 @@ TEST_F(WorldPointer, AnItemMenuStandsUpAndPutsAway) {
     world->place(DeskObject::all().front(), besideCat());
     sim.advance(1.5);
     const auto object = world->objects().front();
-    object->tipped = true;
-    object->rotation = 1.2;
     world->overlayRightClick(object->pos);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->forItem.back());
+    ASSERT_EQ(menu->shown.back().size(), 1u) << "only for a tipped object";
+    EXPECT_EQ(menu->shown.back().front().title, "Put away");
+
+    object->tipped = true;
+    object->rotation = 1.2;
+    world->savePlacements();
+    world->overlayRightClick(object->pos);
     const auto entries = menu->shown.back();
-    ASSERT_NE(entryNamed(entries, "Stand it up"), nullptr);
-    entryNamed(entries, "Stand it up")->action();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].title, "Stand it up");
+    EXPECT_EQ(entries[1].title, "Put away");
+    sound->calls.clear();
+    entries[0].action();
     EXPECT_FALSE(object->tipped);
     EXPECT_EQ(object->rotation, 0);
     EXPECT_FALSE(store->state().placed.front().tipped);
+    EXPECT_EQ(sound->calls, (std::vector<RecordingSound::Call>{{"play", SoundEffect::pop, 1.1, {}}}));
 
-    world->overlayRightClick(object->pos);
-    EXPECT_EQ(entryNamed(menu->shown.back(), "Stand it up"), nullptr) << "only for a tipped object";
-    entryNamed(menu->shown.back(), "Put away")->action();
+    entries[1].action();
     EXPECT_TRUE(world->objects().empty());
+    EXPECT_TRUE(store->state().placed.empty());
+
+    // A food or a toy lying out goes the same way.
+    for (const WorldItem::Kind& kind : {WorldItem::Kind(Food::all().front()), WorldItem::Kind(Toy::all().front())}) {
+        auto loose = addItem(kind, "x", besideCat());
+        world->overlayRightClick(loose->pos);
+        ASSERT_EQ(menu->shown.back().size(), 1u);
+        menu->shown.back().front().action();
+        EXPECT_TRUE(world->items.empty());
+    }
+}
+
+TEST_F(WorldPointer, ItemMenusOfThingsThatWentDoNothing) {
+    catOnScreen(friendTrust);
+    // A food the cat has eaten since its menu opened.
+    auto food = addItem(Food::all().front(), "x", besideCat());
+    world->overlayRightClick(food->pos);
+    const auto foodMenu = menu->shown.back();
+    food->gone = true;
+    // An object put away from the window while its menu was open.
+    world->place(DeskObject::all().front(), Point{besideCat().x + 200, besideCat().y});
+    sim.advance(1.5);
+    auto object = world->objects().front();
+    object->tipped = true;
+    world->overlayRightClick(object->pos);
+    const auto objectMenu = menu->shown.back();
+    ASSERT_EQ(objectMenu.size(), 2u);
+    world->putAway(object->deskObject()->placement);
+    object.reset();
+    food.reset();
+    world->particles.list.clear();
+    sound->calls.clear();
+
+    foodMenu.front().action();
+    for (const auto& e : objectMenu) e.action();
+    EXPECT_TRUE(sound->calls.empty());
+    EXPECT_TRUE(world->particles.list.empty());
     EXPECT_TRUE(store->state().placed.empty());
 }
 
