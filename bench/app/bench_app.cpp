@@ -12,16 +12,19 @@
 #include "app/AppController.h"
 #include "app/CatPanel.h"
 #include "app/MainWindow.h"
+#include "app/ObjectsPage.h"
 #include "app/WindowContent.h"
 #include "app/WindowNavigation.h"
 #include "app/StatusItem.h"
 #include "app/StoreBridge.h"
+#include "model/DeskObject.h"
 #include "model/GameStore.h"
 #include "model/SeededRNG.h"
 #include "platform/sim/SimPlatform.h"
 #include "render/gpu/CatPreview.h"
 #include "sound/Sound.h"
 #include "world/World.h"
+#include "world/WorldItem.h"
 
 namespace {
 
@@ -204,5 +207,75 @@ void BM_HomeRefreshUnchanged(benchmark::State& state) {
     controller.window()->close();
 }
 BENCHMARK(BM_HomeRefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+// From the home page to the food page: the old page deleted, the twelve food cards built, laid
+// out and painted once, their emoji already cached. BM_SwitchToHomePage is the baseline.
+void BM_SwitchToFoodPage(benchmark::State& state) {
+    Scene scene;
+    AppController& controller = *scene.controller;
+    controller.showWindow(WindowPage::food);
+    MainWindow* window = controller.window();
+    auto* content = dynamic_cast<WindowContent*>(window->centralWidget());
+    QImage canvas(window->size(), QImage::Format_ARGB32_Premultiplied);
+    content->render(&canvas);
+    for (auto _ : state) {
+        state.PauseTiming();
+        controller.navigation().setPage(WindowPage::home);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        controller.navigation().setPage(WindowPage::food);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        content->render(&canvas);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    window->close();
+}
+BENCHMARK(BM_SwitchToFoodPage)->Unit(benchmark::kMillisecond);
+
+// The rows of the objects page in the open window; -1 on any other page.
+int objectRows(AppController& controller) {
+    auto* content = dynamic_cast<WindowContent*>(controller.window()->centralWidget());
+    auto* page = content ? dynamic_cast<ObjectsPage*>(content->page()) : nullptr;
+    return page ? static_cast<int>(page->rows().size()) : -1;
+}
+
+// The objects page with three objects out, as a store change that leaves them alone reaches
+// it: no row is made again. BM_HomeRefreshUnchanged is the baseline.
+void BM_ObjectsRefreshUnchanged(benchmark::State& state) {
+    Scene scene;
+    AppController& controller = *scene.controller;
+    for (const char* id : {"box", "bed", "mug"}) controller.world().place(*DeskObject::byID(id));
+    controller.showWindow(WindowPage::objects);
+    QCoreApplication::sendPostedEvents();
+    if (objectRows(controller) != 3) state.SkipWithError("the objects page shows no three rows");
+    for (auto _ : state) emit controller.bridge().changed();
+    controller.window()->close();
+}
+BENCHMARK(BM_ObjectsRefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The objects page with three objects out as the change that one was put away arrives: the
+// rows made again and the old ones deleted.
+void BM_ObjectsRefreshAfterPutAway(benchmark::State& state) {
+    Scene scene;
+    AppController& controller = *scene.controller;
+    World& world = controller.world();
+    controller.showWindow(WindowPage::objects);
+    QCoreApplication::sendPostedEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (world.objects().size() < 3) world.place(*DeskObject::byID("box"));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        world.putAway(world.objects()[1]->deskObject()->placement);
+        state.ResumeTiming();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (objectRows(controller) != 2) state.SkipWithError("the objects page kept the row put away");
+    controller.window()->close();
+}
+BENCHMARK(BM_ObjectsRefreshAfterPutAway)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "app/ObjectsPage.h"
 
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,12 +11,26 @@
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
 #include "model/DeskObject.h"
+#include "world/Glyphs.h"
 #include "world/World.h"
 
 namespace {
 
 using TextStyle::Font;
 using TextStyle::Tone;
+
+// The emoji drawn from the desktop art's glyph cache, a line of body text high: a label with the
+// emoji as text would have the colour font decode its bitmap again for every new row.
+QLabel* emojiLabel(const std::string& emoji) {
+    auto* label = new QLabel;
+    const int points = QFontMetrics(TextStyle::font(Font::body)).height();
+    if (const ImageRef glyph = Glyphs::emoji(emoji, points)) {
+        QPixmap pixmap = QPixmap::fromImage(*glyph);
+        pixmap.setDevicePixelRatio(static_cast<qreal>(glyph->width()) / points);
+        label->setPixmap(pixmap);
+    }
+    return label;
+}
 
 QPushButton* smallButton(const QString& title) {
     auto* button = new QPushButton(title);
@@ -78,7 +94,7 @@ void ObjectsPage::rebuildRows(const std::vector<Shown>& placed) {
         auto* widget = new QWidget;
         auto* line = new QHBoxLayout(widget);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(TextStyle::label(QString::fromStdString(object->emoji)), 0, Qt::AlignVCenter);
+        line->addWidget(emojiLabel(object->emoji), 0, Qt::AlignVCenter);
         line->addWidget(TextStyle::label(QString::fromStdString(object->name), Font::callout), 0, Qt::AlignVCenter);
         if (p.tipped)
             line->addWidget(TextStyle::label(QStringLiteral("Knocked over"), Font::caption, Tone::secondary), 0,

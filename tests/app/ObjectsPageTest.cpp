@@ -36,9 +36,11 @@ protected:
         return ids;
     }
 
+    // The row's words; its emoji is a picture.
     QStringList rowTexts(std::size_t i) const {
         QStringList texts;
-        for (const QLabel* label : page->rows()[i].widget->findChildren<QLabel*>()) texts << label->text();
+        for (const QLabel* label : page->rows()[i].widget->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) texts << label->text();
         return texts;
     }
 
@@ -65,14 +67,14 @@ TEST_F(ObjectsPageTest, OutNowListsWhatIsOnTheDesktop) {
     ASSERT_TRUE(page->outNow()->isVisible());
     EXPECT_EQ(page->outNow()->title(), "Out now");
     ASSERT_EQ(page->rows().size(), 1u);
-    EXPECT_EQ(rowTexts(0), (QStringList{"\U0001F4E6", "Cardboard box"}));
+    EXPECT_EQ(rowTexts(0), QStringList{"Cardboard box"});
 
     putOut({"mug"});
     world->objects().back()->tipped = true;
     world->savePlacements();
     turn();
     ASSERT_EQ(page->rows().size(), 2u);
-    EXPECT_EQ(rowTexts(1), (QStringList{"\u2615\uFE0F", "Mug", "Knocked over"}));
+    EXPECT_EQ(rowTexts(1), (QStringList{"Mug", "Knocked over"}));
     turn(2);
     page->ensureWidgetVisible(page->outNow(), 0, 20);
     picture("page-objects-out-now.png");
