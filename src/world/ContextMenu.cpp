@@ -1,7 +1,5 @@
 #include "world/ContextMenu.h"
 
-#include <optional>
-
 #include "model/Food.h"
 #include "model/Toy.h"
 #include "sound/Sound.h"
@@ -30,11 +28,10 @@ std::vector<ContextMenu::Entry> ContextMenu::catEntries() {
     Entry foods{"Put out food", {}, {}};
     for (const Food& food : Food::all()) {
         const auto learned = tastes.find(food.id);
-        const std::optional<Taste> taste =
-            learned == tastes.end() ? std::nullopt : std::optional<Taste>(learned->second);
-        if (taste == Taste::refused) continue;
+        const bool known = learned != tastes.end();
+        if (known && learned->second == Taste::refused) continue;
         std::string title = food.emoji + "  " + food.name;
-        if (taste == Taste::loved) title += lovedMark;
+        if (known && learned->second == Taste::loved) title += lovedMark;
         foods.children.push_back({title, [w, food] { w->putOut(food); }, {}});
     }
     entries.push_back(std::move(foods));
