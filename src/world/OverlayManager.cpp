@@ -1,5 +1,7 @@
 #include "world/OverlayManager.h"
 
+#include <algorithm>
+
 namespace {
 
 // Front panels float above ordinary windows.
@@ -56,4 +58,10 @@ void OverlayManager::setInteractive(bool interactive, Point at, bool captureAll)
         const bool takes = captureAll || (interactive && w.screenFrame.contains(at));
         if (w.surface->clickThrough() == takes) w.surface->setClickThrough(!takes);
     }
+}
+
+bool OverlayManager::captureExclusionSupported() const {
+    return !frontPanels.empty() && std::all_of(frontPanels.begin(), frontPanels.end(), [](const OverlayWindow& w) {
+               return w.surface->captureExclusionSupported();
+           });
 }

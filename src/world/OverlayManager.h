@@ -55,6 +55,9 @@ public:
     // Behind panels are not built: no sprite targets them.
     const std::vector<OverlayWindow>& behind() const { return behindPanels; }
     const OverlaySettings& settings() const { return current; }
+    // Whether hideFromCapture works here: every panel can keep itself out of screenshots.
+    // False before the first panel is made.
+    bool captureExclusionSupported() const;
 
 private:
     void closeAll();

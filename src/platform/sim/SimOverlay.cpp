@@ -35,6 +35,8 @@ void SimOverlay::applySettings(bool overFullScreen, bool hideFromCapture) {
     ++record->settingsApplied;
 }
 
+bool SimOverlay::captureExclusionSupported() const { return record->captureExclusionSupported; }
+
 void SimOverlay::commit(const LayerTable& table, const std::vector<Rect>& damage) {
     record->layers = table;
     record->lastDamage = damage;

@@ -26,6 +26,7 @@ struct SimOverlayRecord {
     bool overFullScreen = false;
     bool hideFromCapture = false;
     int settingsApplied = 0;
+    bool captureExclusionSupported = false;  // what the panel answers; a test may set it
     LayerTable layers;                     // the last committed table
     std::vector<Rect> lastDamage;
     int commits = 0;
@@ -53,6 +54,7 @@ public:
     void setClickThrough(bool) override;
     bool clickThrough() const override;
     void applySettings(bool overFullScreen, bool hideFromCapture) override;
+    bool captureExclusionSupported() const override;
     void commit(const LayerTable&, const std::vector<Rect>& damage) override;
     void setInput(OverlayInput*) override;
 
