@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
+#include "app/AutostartEntry.h"
 #include "app/FoodPage.h"
 #include "app/HomePage.h"
 #include "app/ObjectsPage.h"
+#include "app/SettingsPage.h"
 #include "app/ToysPage.h"
 
 namespace Pages {
@@ -17,8 +19,8 @@ QWidget* make(WindowPage page, const PageContext& context) {
     case WindowPage::objects: return new ObjectsPage(context);
     case WindowPage::looks:
     case WindowPage::shelf:
-    case WindowPage::journal:
-    case WindowPage::settings: break;
+    case WindowPage::journal: break;
+    case WindowPage::settings: return new SettingsPage(context, AutostartEntry::forRunningProgram());
     }
     return new QWidget;
 }
