@@ -5,10 +5,16 @@
 #include <algorithm>
 
 AdaptiveGrid::AdaptiveGrid(int minimumCell, int spacing, QWidget* parent)
-    : QWidget(parent), minimumCell_(std::max(1, minimumCell)), spacing_(std::max(0, spacing)) {
+    : QWidget(parent), minimumCell_(std::max(1, minimumCell)), spacing_(std::max(0, spacing)), rowSpacing_(spacing_) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void AdaptiveGrid::setRowSpacing(int spacing) {
+    rowSpacing_ = std::max(0, spacing);
+    updateGeometry();
+    layOut(width(), true);
 }
 
 void AdaptiveGrid::addCell(QWidget* cell) {
@@ -57,7 +63,7 @@ int AdaptiveGrid::layOut(int width, bool place) const {
                 cells_[i]->setGeometry(column * (cellWidth + spacing_), y, cellWidth, rowHeight);
             }
         }
-        y += rowHeight + spacing_;
+        y += rowHeight + rowSpacing_;
     }
-    return y - spacing_;
+    return y - rowSpacing_;
 }

@@ -10,6 +10,9 @@ class AdaptiveGrid : public QWidget {
 public:
     AdaptiveGrid(int minimumCell, int spacing, QWidget* parent = nullptr);
 
+    // Space between rows; the column spacing until set.
+    void setRowSpacing(int spacing);
+
     // Takes ownership of the cell.
     void addCell(QWidget* cell);
     const std::vector<QWidget*>& cells() const { return cells_; }
@@ -32,5 +35,6 @@ private:
 
     int minimumCell_;
     int spacing_;
+    int rowSpacing_;
     std::vector<QWidget*> cells_;
 };

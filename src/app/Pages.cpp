@@ -5,8 +5,11 @@
 #include "app/AutostartEntry.h"
 #include "app/FoodPage.h"
 #include "app/HomePage.h"
+#include "app/JournalPage.h"
 #include "app/ObjectsPage.h"
+#include "app/PageScroll.h"
 #include "app/SettingsPage.h"
+#include "app/ShelfPage.h"
 #include "app/ToysPage.h"
 
 namespace Pages {
@@ -17,9 +20,9 @@ QWidget* make(WindowPage page, const PageContext& context) {
     case WindowPage::food: return new FoodPage(context);
     case WindowPage::toys: return new ToysPage(context);
     case WindowPage::objects: return new ObjectsPage(context);
-    case WindowPage::looks:
-    case WindowPage::shelf:
-    case WindowPage::journal: break;
+    case WindowPage::looks: break;
+    case WindowPage::shelf: return new PageScroll(new ShelfPage(context));
+    case WindowPage::journal: return new PageScroll(new JournalPage(context));
     case WindowPage::settings: return new SettingsPage(context, AutostartEntry::forRunningProgram());
     }
     return new QWidget;
