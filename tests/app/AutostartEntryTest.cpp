@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "DesktopEntryText.h"
 #include "app/AutostartEntry.h"
 #include "app/DesktopExec.h"
 
@@ -24,81 +24,6 @@ namespace fs = std::filesystem;
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The value of `key` in the file's text, raw as written.
-std::optional<std::string> keyValue(const std::string& text, const std::string& key) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
-    return std::nullopt;
-}
-
-// Undoes the string-value escapes: \s \n \t \r \\.
-std::optional<std::string> unescapeString(const std::string& value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\') {
-            out += value[i];
-            continue;
-        }
-        if (++i == value.size()) return std::nullopt;
-        switch (value[i]) {
-            case 's': out += ' '; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
-            default: return std::nullopt;
-        }
-    }
-    return out;
-}
-
-// Splits an unescaped Exec value into arguments: double quotes group, and inside them a
-// backslash escapes " ` $ and \ only; a reserved character outside quotes, any other escape
-// or a field code other than %% is an error.
-std::optional<std::vector<std::string>> parseExec(const std::string& exec) {
-    const std::string reserved = "\t\n\"'\\`><~|&;$*?#()";
-    std::vector<std::string> args;
-    std::string current;
-    bool inArgument = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
-        if (c == ' ') {
-            if (inArgument) args.push_back(current);
-            current.clear();
-            inArgument = false;
-        } else if (c == '"') {
-            inArgument = true;
-            for (++i;; ++i) {
-                if (i == exec.size()) return std::nullopt;
-                if (exec[i] == '"') break;
-                if (exec[i] == '\\') {
-                    if (++i == exec.size() || std::string("\"`$\\").find(exec[i]) == std::string::npos) return std::nullopt;
-                }
-                current += exec[i];
-            }
-        } else if (reserved.find(c) != std::string::npos) {
-            return std::nullopt;
-        } else {
-            inArgument = true;
-            current += c;
-        }
-    }
-    if (inArgument) args.push_back(current);
-    for (std::string& arg : args) {
-        std::string plain;
-        for (std::size_t i = 0; i < arg.size(); ++i) {
-            if (arg[i] == '%') {
-                if (i + 1 == arg.size() || arg[i + 1] != '%') return std::nullopt;
-                ++i;
-            }
-            plain += arg[i];
-        }
-        arg = plain;
-    }
-    return args;
 }
 
 // desktop-file-validate's complaints about the file; empty when it finds none.
@@ -163,13 +88,9 @@ TEST_F(AutostartEntryTest, ExecGivesBackTheProgramPathExactly) {
         ASSERT_EQ(entry.enable(), std::nullopt);
         EXPECT_EQ(entry.file().filename(), c.profile ? "mewbarrow-" + *c.profile + ".desktop" : "mewbarrow.desktop");
         const std::string text = readFile(entry.file());
-        const std::optional<std::string> exec = keyValue(text, "Exec");
-        ASSERT_TRUE(exec);
-        const std::optional<std::string> unescaped = unescapeString(*exec);
-        ASSERT_TRUE(unescaped) << *exec;
         std::vector<std::string> expected{c.program, "--autostart"};
         if (c.profile) expected.insert(expected.end(), {"--profile", *c.profile});
-        EXPECT_EQ(parseExec(*unescaped), expected) << *exec;
+        EXPECT_EQ(DesktopEntryText::exec(text), expected) << text;
         EXPECT_EQ(validatorErrors(entry.file()), "");
         fs::remove_all(folder);
     }

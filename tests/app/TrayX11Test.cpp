@@ -20,6 +20,7 @@
 #include "Pictures.h"
 #include "RunningProgram.h"
 #include "X11TestDisplay.h"
+#include "X11Windows.h"
 
 // The built program in a desktop with a tray: Xvfb, openbox and trayer as the XEmbed tray host,
 // no session bus (so Qt cannot pick a StatusNotifierItem host of the machine), and its own data
@@ -29,34 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using X11Windows::activeWindow;
+using X11Windows::managedWindowsOf;
+using X11Windows::waitUntil;
 
 struct Frame {
     xcb_window_t window = 0;
     int x = 0, y = 0, width = 0, height = 0;
 };
-
-std::optional<std::uint32_t> cardinal(const X11TestDisplay& d, xcb_window_t w, const char* name, xcb_atom_t type) {
-    xcb_connection_t* c = d.conn();
-    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, d.atom(name), type, 0, 1), nullptr);
-    std::optional<std::uint32_t> out;
-    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
-        out = *static_cast<std::uint32_t*>(xcb_get_property_value(r));
-    std::free(r);
-    return out;
-}
-
-std::vector<xcb_window_t> windows(const X11TestDisplay& d, xcb_window_t w, const char* name) {
-    xcb_connection_t* c = d.conn();
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, d.atom(name), XCB_ATOM_WINDOW, 0, 1024), nullptr);
-    std::vector<xcb_window_t> out;
-    if (r && r->format == 32) {
-        const auto* v = static_cast<xcb_window_t*>(xcb_get_property_value(r));
-        out.assign(v, v + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
-    return out;
-}
 
 // The window's WM_CLASS: its instance and class names.
 std::vector<std::string> wmClass(const X11TestDisplay& d, xcb_window_t w) {
@@ -145,29 +126,6 @@ std::optional<Frame> openPanel(const X11TestDisplay& d) {
         if (f && f->width == 330 && hasClass(d, w, "mewbarrow")) return f;
     }
     return std::nullopt;
-}
-
-// The program's windows the window manager manages (its main window).
-std::vector<xcb_window_t> managedWindowsOf(const X11TestDisplay& d, pid_t pid) {
-    std::vector<xcb_window_t> out;
-    for (xcb_window_t w : windows(d, d.root(), "_NET_CLIENT_LIST"))
-        if (cardinal(d, w, "_NET_WM_PID", XCB_ATOM_CARDINAL) == static_cast<std::uint32_t>(pid)) out.push_back(w);
-    return out;
-}
-
-std::optional<xcb_window_t> activeWindow(const X11TestDisplay& d) {
-    const auto v = windows(d, d.root(), "_NET_ACTIVE_WINDOW");
-    if (v.empty() || v.front() == 0) return std::nullopt;
-    return v.front();
-}
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return done();
 }
 
 // Asks the window manager to close the window, as its close button would.
