@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSlider>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +14,14 @@
 #include "app/CatPanel.h"
 #include "app/MainWindow.h"
 #include "app/ObjectsPage.h"
+#include "app/Pages.h"
+#include "app/SettingsPage.h"
 #include "app/WindowContent.h"
 #include "app/WindowNavigation.h"
 #include "app/StatusItem.h"
 #include "app/StoreBridge.h"
 #include "model/DeskObject.h"
+#include "model/Find.h"
 #include "model/GameStore.h"
 #include "model/SeededRNG.h"
 #include "platform/sim/SimPlatform.h"
@@ -277,5 +281,75 @@ void BM_ObjectsRefreshAfterPutAway(benchmark::State& state) {
     controller.window()->close();
 }
 BENCHMARK(BM_ObjectsRefreshAfterPutAway)->Unit(benchmark::kMicrosecond);
+
+// The scene with ten desk objects out and a journal of `lines` lines over a few days.
+void putOutObjectsAndLines(Scene& scene, int lines) {
+    World& world = scene.controller->world();
+    for (int i = 0; i < 10; ++i)
+        world.place(DeskObject::all()[static_cast<std::size_t>(i) % DeskObject::all().size()], Point{100.0 + 120 * i, 300});
+    scene.controller->store().mutate([lines](GameState& s) {
+        s.journal.clear();
+        for (int i = 0; i < lines; ++i)
+            s.journal.push_back({Uuid::random(), Date{}, 1 + i / 10, "It sat on the windowsill and watched the rain for a while."});
+        for (std::size_t i = 0; i < Find::all().size(); i += 3) s.shelf[Find::all()[i].id] = 1 + static_cast<std::int64_t>(i % 4);
+    });
+    QCoreApplication::sendPostedEvents();
+}
+
+// A page made for the window's page switch, laid out at the window's size and painted once.
+void buildPage(benchmark::State& state, WindowPage which, int lines) {
+    Scene scene;
+    putOutObjectsAndLines(scene, lines);
+    AppController& controller = *scene.controller;
+    const PageContext context{controller.bridge(), controller.world(), controller.navigation(), {}};
+    QImage canvas(740, 620, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> page(Pages::make(which, context));
+        page->resize(canvas.size());
+        page->render(&canvas);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+
+void BM_BuildSettingsPage(benchmark::State& state) { buildPage(state, WindowPage::settings, 0); }
+BENCHMARK(BM_BuildSettingsPage)->Unit(benchmark::kMillisecond);
+
+void BM_BuildShelfPage(benchmark::State& state) { buildPage(state, WindowPage::shelf, 0); }
+BENCHMARK(BM_BuildShelfPage)->Unit(benchmark::kMillisecond);
+
+void BM_BuildJournalPage80(benchmark::State& state) { buildPage(state, WindowPage::journal, 80); }
+BENCHMARK(BM_BuildJournalPage80)->Unit(benchmark::kMillisecond);
+
+// One step of a "Size" drag with the settings page open over ten desk objects: the store
+// change, the world applying the settings, and the one coalesced refresh of the window.
+void BM_SizeStep(benchmark::State& state) {
+    Scene scene;
+    putOutObjectsAndLines(scene, 0);
+    AppController& controller = *scene.controller;
+    controller.showWindow(WindowPage::settings);
+    QCoreApplication::sendPostedEvents();
+    auto* page = dynamic_cast<SettingsPage*>(dynamic_cast<WindowContent*>(controller.window()->centralWidget())->page());
+    QSlider* size = page->slider(&Settings::petScale);
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 1) % SettingsPage::sliderSteps;
+        size->setValue(position);
+        QCoreApplication::sendPostedEvents();
+    }
+    controller.window()->close();
+}
+BENCHMARK(BM_SizeStep)->Unit(benchmark::kMicrosecond);
+
+// A store change that adds no journal line, with the journal of 80 lines open.
+void BM_JournalRefreshUnchanged(benchmark::State& state) {
+    Scene scene;
+    putOutObjectsAndLines(scene, 80);
+    AppController& controller = *scene.controller;
+    controller.showWindow(WindowPage::journal);
+    QCoreApplication::sendPostedEvents();
+    for (auto _ : state) emit controller.bridge().changed();
+    controller.window()->close();
+}
+BENCHMARK(BM_JournalRefreshUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
