@@ -21,6 +21,7 @@
 #include "app/WindowNavigation.h"
 #include "behaviour/CatActor.h"
 #include "behaviour/TravelBehaviors.h"
+#include "devtools/DebugChannel.h"
 #include "devtools/DebugHooks.h"
 #include "model/GameStore.h"
 #include "platform/x11/ActiveWindow.h"
@@ -77,6 +78,7 @@ AppController::~AppController() {
     world_->showPanel = nullptr;
     world_->stateChanged = nullptr;
     bridge_.reset();
+    channel_.reset();
     world_.reset();
     store_.reset();
 }
@@ -106,6 +108,15 @@ void AppController::launch(const LaunchPlan& plan) {
 
     world_->start();
     world_->applySettings();
+    DebugHooks::Hooks hooks;
+    hooks.showPanel = [self] {
+        if (self) self->showPanel();
+    };
+    hooks.showWindow = [self](const std::string& page) {
+        if (self) self->showWindow(fromRaw<WindowPage>(page));
+    };
+    hooks.quit = [] { QCoreApplication::quit(); };
+    channel_ = DebugHooks::install(*world_, store_->url().parent_path(), std::move(hooks));
 
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
     launched_ = true;

@@ -15,6 +15,7 @@
 
 class AboutDialog;
 class CatPanel;
+class DebugChannel;
 class GameStore;
 class MainWindow;
 class QAction;
@@ -107,6 +108,7 @@ private:
 
     std::unique_ptr<GameStore> store_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<DebugChannel> channel_;  // polls the world: goes before it
     std::unique_ptr<StoreBridge> bridge_;
     std::unique_ptr<WindowNavigation> navigation_;
     std::unique_ptr<StatusItem> statusItem_;

@@ -8,42 +8,13 @@
 
 #include <vector>
 
+#include "model/FileDescriptor.h"
+
 namespace SaveFiles {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 void syncFolder(const fs::path& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -63,7 +34,7 @@ std::optional<fs::path> temporaryWith(const fs::path& folder, std::string_view p
     FileDescriptor fd(::mkstemp(name.data()));
     if (fd.get() < 0) return std::nullopt;
     const fs::path path(name.data());
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+    if (!fd.writeAll(bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
         const int error = errno;
         ::unlink(path.c_str());
         errno = error;
@@ -106,20 +77,9 @@ ReadResult read(const fs::path& path) {
         static_cast<std::size_t>(info.st_size) > maxFileSize) {
         return {ReadStatus::unreadable, {}};
     }
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return {ReadStatus::unreadable, {}};
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        // The file may grow while it is read.
-        if (bytes.size() > maxFileSize) return {ReadStatus::unreadable, {}};
-    }
-    return {ReadStatus::ok, std::move(bytes)};
+    std::optional<std::string> bytes = fd.readAll(maxFileSize);
+    if (!bytes) return {ReadStatus::unreadable, {}};
+    return {ReadStatus::ok, std::move(*bytes)};
 }
 
 bool writeAtomically(const fs::path& target, std::string_view bytes) {

@@ -244,6 +244,22 @@ public:
     bool debugFocus = false;
     bool debugPresent = false;
 
+    // Developer shortcuts (WorldDebug.cpp). Each does nothing without its cat, object or find.
+    // The scene as one picture of the first screen (of `bounds` without screens): windows,
+    // walkable edges and every sprite of the frame. None when no bitmap can be made.
+    ImageRef debugSnapshot() const;
+    // The snapshot's drawing on a canvas of global points: the windows from the last to the
+    // first, the walkable edges as bars and the sprites by z, equal z in list order.
+    static ImageRef drawSnapshot(const Rect& canvas, const std::vector<TrackedWindow>& windows,
+                                 const std::vector<::Platform>& platforms, std::vector<Sprite> sprites);
+    // The cat uses the first desk object of that id lying out, for 20 s, awake.
+    void debugUseObject(std::string_view name);
+    // Collects the first find lying out that the cat does not carry.
+    void debugCollectFirst();
+    // Changes the saved cat's drives (from the defaults when it has none) through the store;
+    // the values are kept as the change leaves them.
+    void changeMind(const std::function<void(Mind&)>& change);
+
     // Placing.
     std::optional<Placing> placing;
     std::optional<Toy> cursorToy;
