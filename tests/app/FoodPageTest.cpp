@@ -24,6 +24,7 @@ TEST_F(FoodPageTest, BadgesSayWhatTheCatHasShownAndEveryCardArmsPlacing) {
               "Pick something, then click where you'd like to put it. Each cat has its own tastes, and you only "
               "find out by offering.");
     ASSERT_EQ(page->cards().size(), Food::all().size());
+    EXPECT_FALSE(page->cards().front()->visibleRegion().isEmpty()) << "the page is laid out as it opens";
 
     const struct {
         const char* id;
