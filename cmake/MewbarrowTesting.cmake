@@ -26,6 +26,9 @@ function(mewbarrow_add_tests name)
   endif()
   add_executable(${name} ${arg_SOURCES})
   mewbarrow_unoptimised_when_sanitized(${name})
+  # A program's test files share their heavy headers (GoogleTest, the world, Qt): compiled as one
+  # unit in batches of 8 they take a quarter of the time they take one by one.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main GTest::gmock)
   set(properties

@@ -11,20 +11,11 @@
 
 #include "FakeLogind.h"
 #include "platform/x11/LogindSleep.h"
+#include "PumpUntil.h"
 
 using platform::LogindSleep;
 
 namespace {
-
-bool pumpUntil(const std::function<bool()>& predicate, double seconds = 5) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents();
-        if (predicate()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return predicate();
-}
 
 class LogindTest : public ::testing::Test {
 protected:

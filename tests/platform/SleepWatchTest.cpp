@@ -13,21 +13,12 @@
 #include "FakeLogind.h"
 #include "platform/ListenerList.h"
 #include "platform/x11/SleepWatch.h"
+#include "PumpUntil.h"
 
 using platform::ListenerList;
 using platform::SleepWatch;
 
 namespace {
-
-bool pumpUntil(const std::function<bool()>& predicate, double seconds = 5) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents();
-        if (predicate()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return predicate();
-}
 
 struct Recorder : platform::Listener {
     std::vector<std::string> seen;

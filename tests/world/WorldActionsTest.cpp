@@ -14,12 +14,12 @@
 #include "support/OffscreenGui.h"
 #include "world/WorldFixture.h"
 #include "world/WorldItem.h"
+#include "CatalogueNamed.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-Toy toyNamed(const std::string& id) { return *Toy::byID(id); }
 
 class WorldActions : public WorldFixture {
 protected:

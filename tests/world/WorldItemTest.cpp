@@ -20,6 +20,7 @@
 #include "world/Sprite.h"
 #include "world/Surfaces.h"
 #include "world/WorldItem.h"
+#include "CatalogueNamed.h"
 
 namespace {
 
@@ -57,8 +58,6 @@ public:
     Particles particles;
 };
 
-Toy toyNamed(const std::string& id) { return *Toy::byID(id); }
-DeskObject objectNamed(const std::string& id) { return *DeskObject::byID(id); }
 
 std::shared_ptr<WorldItem> toyItem(const std::string& id, Point at = {700, 300}, Vec v = {}) {
     const Toy t = toyNamed(id);

@@ -11,13 +11,12 @@
 #include "support/OffscreenGui.h"
 #include "world/WorldFixture.h"
 #include "world/WorldItem.h"
+#include "CatalogueNamed.h"
 
 namespace {
 
 using Items = std::vector<std::shared_ptr<WorldItem>>;
 
-Toy toyNamed(const std::string& id) { return *Toy::byID(id); }
-DeskObject objectNamed(const std::string& id) { return *DeskObject::byID(id); }
 
 // A world started with no cat coming, so nothing but the items moves.
 class WorldItems : public WorldFixture {

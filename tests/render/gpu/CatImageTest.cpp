@@ -5,6 +5,7 @@
 
 #include "model/CatCoats.h"
 #include "render/CatCamera.h"
+#include "Ginger.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ constexpr int kSize = 128;
 constexpr float kPpu = 60.0f;
 
 
-const RGB kGinger{0.86, 0.52, 0.24};
 const RGB kGrey{0.55, 0.55, 0.55};
 
 CatDrawRequest sideView(const CatCoat& coat) {

@@ -104,13 +104,13 @@ CatSkeleton restingSkeleton() {
     return skeleton;
 }
 
-constexpr int kSize = 128;
-constexpr float kPpu = 300.0f;
+constexpr int kPictureSize = 128;
+constexpr float kPicturePpu = 300.0f;
 const glm::vec3 kBallCentre(0.0f, 0.43f, 0.0f);
 
 QImage drawFurBall(const Coat& coat, int shells) {
     static const CatMeshData ball = furBall(kBallCentre, 0.17f, 0.0f, 0, false);
-    return drawMesh(ball, request(coat, kSize, kPpu, kBallCentre, shells), restingSkeleton());
+    return drawMesh(ball, request(coat, kPictureSize, kPicturePpu, kBallCentre, shells), restingSkeleton());
 }
 
 // Skips the current test when this machine has no GL.
@@ -145,7 +145,7 @@ TEST(FurBall, OneShellIsOpaqueSkin) {
     const auto inside = interior(image, 1);
     ASSERT_GT(inside.size(), 5000u);  // a ball of about 100 px across
     for (auto [x, y] : inside) ASSERT_EQ(alphaAt(image, x, y), 255) << x << "," << y;
-    for (auto [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}})
+    for (auto [x, y] : {std::pair{0, 0}, {kPictureSize - 1, 0}, {0, kPictureSize - 1}, {kPictureSize - 1, kPictureSize - 1}})
         EXPECT_EQ(alphaAt(image, x, y), 0);
 }
 
@@ -162,8 +162,8 @@ TEST(FurBall, ShellsKeepTheSkinOpaque) {
     EXPECT_EQ(partial, 0);
     // The hair reaches beyond the skin's outline.
     int beyond = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) beyond += !covered(skin, x, y) && covered(furred, x, y);
+    for (int y = 0; y < kPictureSize; ++y)
+        for (int x = 0; x < kPictureSize; ++x) beyond += !covered(skin, x, y) && covered(furred, x, y);
     EXPECT_GT(beyond, 50);
 }
 
@@ -224,7 +224,7 @@ namespace {
 // coordinates run from -1 to 1 along the canvas axes.
 CatMeshData eyeQuad() {
     const glm::vec3 target(0.0f, 0.42f, 0.0f);
-    const glm::vec3 eye = CatCamera::frame(kSize, kPpu, {0.5f, 0.5f}).eye;
+    const glm::vec3 eye = CatCamera::frame(kPictureSize, kPicturePpu, {0.5f, 0.5f}).eye;
     const glm::vec3 f = glm::normalize(target - eye);
     const glm::vec3 s(1.0f, 0.0f, 0.0f);
     const glm::vec3 up = glm::cross(s, f);
@@ -242,7 +242,7 @@ CatMeshData eyeQuad() {
 }
 
 QImage drawEyeQuad(float pupil) {
-    CatDrawRequest r = request(Coat{}, kSize, kPpu, {0.0f, 0.42f, 0.0f}, 1);
+    CatDrawRequest r = request(Coat{}, kPictureSize, kPicturePpu, {0.0f, 0.42f, 0.0f}, 1);
     r.pose.eyeOpen = 1.0f;
     r.pose.pupil = pupil;
     return drawMesh(eyeQuad(), r, restingSkeleton());
@@ -307,7 +307,7 @@ QImage drawHeadBall(float mouth) {
     Coat coat;
     coat.stripes = 1.0;
     coat.marking = RGB{0.25, 0.14, 0.07};
-    CatDrawRequest r = request(coat, kSize, kPpu, skeleton.headCenter, 6);
+    CatDrawRequest r = request(coat, kPictureSize, kPicturePpu, skeleton.headCenter, 6);
     r.pose.mouth = mouth;
     return drawMesh(ball, r, skeleton);
 }
@@ -333,5 +333,5 @@ TEST(HeadBall, FaceAndMouth) {
         }
     }
     ASSERT_GT(count, 10);
-    EXPECT_NEAR(sumX / count, kSize / 2.0, 4.0);
+    EXPECT_NEAR(sumX / count, kPictureSize / 2.0, 4.0);
 }

@@ -5,6 +5,7 @@
 
 #include "motion/CatAnimator.h"
 #include "motion/CatRig.h"
+#include "Ginger.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kSize = 96;
-constexpr float kPpu = 40.0f;
-const RGB kGinger{0.86, 0.52, 0.24};
+constexpr int kLiveSize = 96;
+constexpr float kLivePpu = 40.0f;
 
 class LiveGl : public RendererFixture {
 protected:
@@ -33,7 +33,7 @@ protected:
 // The walking cat's checks, from the skeleton the image was drawn with.
 void checkWalkingCat(const QImage& image, const CatDrawRequest& request, const CatSkeleton& k, int call) {
     SCOPED_TRACE("call " + std::to_string(call));
-    ASSERT_EQ(image.width(), kSize);
+    ASSERT_EQ(image.width(), kLiveSize);
     const glm::vec3 middle = 0.5f * (k.pelvis + k.chest);
     const glm::ivec2 trunk = pixelOf(canvasPoint(request, middle));
     EXPECT_EQ(alphaAt(image, trunk.x, trunk.y), 255);
@@ -51,11 +51,11 @@ void checkWalkingCat(const QImage& image, const CatDrawRequest& request, const C
     for (const glm::vec3& foot : k.feet)
         if (foot.z > 0.0f) ground = std::max(ground, canvasPoint(request, {foot.x, foot.y, foot.z}).y);
     int below = 0, border = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kLiveSize; ++y)
+        for (int x = 0; x < kLiveSize; ++x) {
             const bool opaque = alphaAt(image, x, y) > 128;
             below += opaque && static_cast<float>(y) > ground + 2.0f;
-            border += opaque && (x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1);
+            border += opaque && (x == 0 || y == 0 || x == kLiveSize - 1 || y == kLiveSize - 1);
         }
     EXPECT_EQ(below, 0);
     EXPECT_EQ(border, 0);
@@ -85,8 +85,8 @@ TEST_F(LiveGl, WalkingCatPublishesCheckedImagesInOrder) {
         request.pose = animator.pose;
         request.yaw = animator.yaw;
         request.coat = solidCoat(kGinger);
-        request.size = kSize;
-        request.pixelsPerUnit = kPpu;
+        request.size = kLiveSize;
+        request.pixelsPerUnit = kLivePpu;
         request.origin = {0.5f, 0.17f};
         request.shadow = 1.0f;
         request.shells = 13;
@@ -121,8 +121,8 @@ TEST_F(LiveGl, WithoutADeviceNothingIsDrawn) {
     start(options);
     CatRenderSlot slot;
     CatDrawRequest request;
-    request.size = kSize;
-    request.pixelsPerUnit = kPpu;
+    request.size = kLiveSize;
+    request.pixelsPerUnit = kLivePpu;
     renderer->renderLive(request, CatSkeleton{}, {1.0, 2.0}, slot);
     EXPECT_EQ(slot.generation, 0u);
     EXPECT_EQ(slot.image, nullptr);
@@ -134,7 +134,7 @@ TEST_F(LiveGl, RefusedSizesPublishNothing) {
     REQUIRE_READY();
     CatRenderSlot slot;
     CatDrawRequest request;
-    request.pixelsPerUnit = kPpu;
+    request.pixelsPerUnit = kLivePpu;
     request.shells = 2;
     for (int size : {0, -1, renderer->maxCanvas() + 1}) {
         request.size = size;
