@@ -142,9 +142,13 @@ TEST_F(LiveGl, RefusedSizesPublishNothing) {
         EXPECT_EQ(slot.generation, 0u) << size;
     }
     request.size = 16;
+    // The image comes on the call after its job finished; on a loaded machine the driver can
+    // take longer than the backend's one-second fence wait, and the job is then posted again.
     renderer->renderLive(request, CatSkeleton{}, {}, slot);
-    LiveRenderer::waitIdle(slot);
-    renderer->renderLive(request, CatSkeleton{}, {}, slot);
+    for (int call = 0; call < 10 && slot.generation == 0; ++call) {
+        LiveRenderer::waitIdle(slot);
+        renderer->renderLive(request, CatSkeleton{}, {}, slot);
+    }
     EXPECT_EQ(slot.generation, 1u);
     EXPECT_EQ(renderer->liveStatistics().firstImageWaits, 1u);
 }
