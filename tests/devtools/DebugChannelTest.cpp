@@ -12,6 +12,7 @@
 
 #include "devtools/ChannelFixture.h"
 #include "support/OffscreenGui.h"
+#include "GoldenText.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ constexpr uid_t nobody = 65534;
 void writeFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string numberedWindowLines(int count) {
@@ -91,7 +87,7 @@ TEST_F(DebugChannelTest, ATextThatIsNotUtf8IsKeptAsRejectedAndNotRun) {
         send(text);
         EXPECT_TRUE(pages.empty());
         EXPECT_FALSE(present("cmd.txt"));
-        EXPECT_EQ(readFile(folder() / "cmd.txt.rejected"), text);
+        EXPECT_EQ(readText(folder() / "cmd.txt.rejected"), text);
         EXPECT_EQ(logLines().size(), 1u) << log.str();
     }
 }
@@ -141,7 +137,7 @@ TEST_F(DebugChannelTest, OnlyARegularFileOfTheUsersOwnUpTo64KiBIsTaken) {
         EXPECT_EQ(pages, std::vector<std::string>{"ok"});
         pages.clear();
     }
-    EXPECT_EQ(readFile(outside), "window linked\n");
+    EXPECT_EQ(readText(outside), "window linked\n");
 }
 
 TEST_F(DebugChannelTest, AFileThatCannotBeRenamedNeverRuns) {

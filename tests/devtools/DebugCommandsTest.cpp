@@ -18,15 +18,11 @@
 #include "model/Food.h"
 #include "support/OffscreenGui.h"
 #include "world/WorldItem.h"
+#include "GoldenText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class DebugCommands : public ChannelFixture {
 protected:
@@ -375,7 +371,7 @@ TEST_F(DebugCommands, PanelAndWindowReachTheUserInterface) {
 TEST_F(DebugCommands, ASnapshotIsWrittenOnlyUnderOut) {
     install();
     store->save();
-    const std::string save = readFile(savePath());
+    const std::string save = readText(savePath());
     ASSERT_FALSE(save.empty());
     send("snapshot\nsnapshot sub/b.png\n");
     const QImage picture(QString::fromStdString((folder() / "out" / "mewbarrow.png").string()));
@@ -390,7 +386,7 @@ TEST_F(DebugCommands, ASnapshotIsWrittenOnlyUnderOut) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder() / "out" / "l.png")));
     EXPECT_FALSE(fs::exists("/tmp/mewbarrow-refused.png"));
     EXPECT_EQ(logLines().size(), 2u) << log.str();
-    EXPECT_EQ(readFile(savePath()), save);
+    EXPECT_EQ(readText(savePath()), save);
 }
 
 }  // namespace

@@ -11,15 +11,11 @@
 #include <unistd.h>
 
 #include "devtools/OutFolder.h"
+#include "GoldenText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A data folder holding a save, and the out/ folder on it.
 class OutFolderTest : public ::testing::Test {
@@ -39,7 +35,7 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    bool saveUntouched() const { return readFile(data / "save.json") == saveBytes; }
+    bool saveUntouched() const { return readText(data / "save.json") == saveBytes; }
 
     const std::string saveBytes = "{\"version\":2}";
     fs::path root;
@@ -76,7 +72,7 @@ TEST_F(OutFolderTest, OnlyNamesUnderOutAreWritten) {
         const OutFolder::Outcome outcome = out->replace(path, "bytes");
         EXPECT_EQ(outcome.ok, written) << outcome.why;
         if (written) {
-            EXPECT_EQ(readFile(data / "out" / path), "bytes");
+            EXPECT_EQ(readText(data / "out" / path), "bytes");
         } else {
             EXPECT_FALSE(outcome.why.empty());
         }
@@ -95,7 +91,7 @@ TEST_F(OutFolderTest, AReplacingWriteReplacesALinkInsteadOfFollowingIt) {
     fs::create_symlink("../save.json", data / "out" / "l.png");
     ASSERT_TRUE(out->replace("l.png", "picture"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "out" / "l.png")));
-    EXPECT_EQ(readFile(data / "out" / "l.png"), "picture");
+    EXPECT_EQ(readText(data / "out" / "l.png"), "picture");
     EXPECT_TRUE(saveUntouched());
 }
 
@@ -116,7 +112,7 @@ TEST_F(OutFolderTest, ALinkedFolderOnTheWayIsRefused) {
 TEST_F(OutFolderTest, AppendsGoOnlyToRegularFiles) {
     ASSERT_TRUE(out->append("perf.txt", "one\n"));
     ASSERT_TRUE(out->append("perf.txt", "two\n"));
-    EXPECT_EQ(readFile(data / "out" / "perf.txt"), "one\ntwo\n");
+    EXPECT_EQ(readText(data / "out" / "perf.txt"), "one\ntwo\n");
 
     fs::create_symlink("../save.json", data / "out" / "link.txt");
     EXPECT_FALSE(out->append("link.txt", "x"));
