@@ -55,8 +55,8 @@ bool OutFolder::acceptable(std::string_view path) {
 OutFolder::Place OutFolder::resolve(std::string_view path) const {
     Place place;
     if (!acceptable(path)) {
-        place.why = "'" + std::string(path) +
-                    "' is not a name under out/ (1 to 4 parts of letters, digits, '.', '_' and '-', at most 200 bytes)";
+        place.why.append("'").append(path).append(
+            "' is not a name under out/ (1 to 4 parts of letters, digits, '.', '_' and '-', at most 200 bytes)");
         return place;
     }
     if (!data_.valid()) {

@@ -107,9 +107,15 @@ TEST_F(DebugCommands, AToyIsTheNamedOneOrTheYarnWithItsSpeedWithinLimits) {
         ASSERT_EQ(world->items.size(), 1u);
         ASSERT_TRUE(lastItem().toy());
         EXPECT_EQ(lastItem().toy()->id, c.toy);
-        if (c.at) EXPECT_EQ(lastItem().pos, *c.at);
-        if (c.speed) EXPECT_EQ(lastItem().vel, (Vec{*c.speed, 0}));
-        if (c.toy == "yarn") EXPECT_EQ(lastItem().emoji, "\xF0\x9F\xA7\xB6");  // a ball of yarn
+        if (c.at) {
+            EXPECT_EQ(lastItem().pos, *c.at);
+        }
+        if (c.speed) {
+            EXPECT_EQ(lastItem().vel, (Vec{*c.speed, 0}));
+        }
+        if (c.toy == "yarn") {
+            EXPECT_EQ(lastItem().emoji, "\xF0\x9F\xA7\xB6");  // a ball of yarn
+        }
     }
 }
 
