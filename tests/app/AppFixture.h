@@ -76,9 +76,7 @@ protected:
         renderer = portraitRenderer.get();
         CatRenderer::install(std::move(portraitRenderer));
         CatPreview::clearCache();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        saved.push_back({"XDG_CONFIG_HOME", old ? std::optional<std::string>(old) : std::nullopt});
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        environment.set("XDG_CONFIG_HOME", (root / "config").string());
     }
 
     void TearDown() override {

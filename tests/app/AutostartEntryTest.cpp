@@ -13,6 +13,7 @@
 #include "DesktopEntryText.h"
 #include "app/AutostartEntry.h"
 #include "app/DesktopExec.h"
+#include "support/ScopedEnvironment.h"
 
 // The login item's desktop entry, written into temporary folders and read back the way a
 // session's autostart reads it.
@@ -43,26 +44,17 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/mewbarrow-autostart-XXXXXX";
         root = mkdtemp(pattern);
-        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* old = std::getenv(name);
-            saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        }
-        setenv("HOME", (root / "home").c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
+        environment.set("HOME", (root / "home").string());
+        environment.unset("XDG_CONFIG_HOME");
     }
     void TearDown() override {
-        for (const auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        environment.restore();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
 
     fs::path root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    ScopedEnvironment environment;
 };
 
 TEST_F(AutostartEntryTest, ExecGivesBackTheProgramPathExactly) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "support/ScopedEnvironment.h"
 #include "devtools/DebugHooks.h"
 #include "model/GameStore.h"
 #include "model/SystemRandom.h"
@@ -54,12 +55,8 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/mewbarrow-world-XXXXXX";
         root = mkdtemp(pattern);
-        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
-            const char* old = std::getenv(name);
-            saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        }
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("HOME", (root / "home").c_str(), 1);
+        environment.set("XDG_DATA_HOME", (root / "data").string());
+        environment.set("HOME", (root / "home").string());
         auto recording = std::make_unique<RecordingSound>();
         sound = recording.get();
         soundOverride = std::make_unique<SharedSoundOverride>(std::move(recording));
@@ -75,12 +72,7 @@ protected:
         CatRenderer::install(std::move(previousRenderer));
         soundOverride.reset();
         DebugHooks::enabled = debugWas;
-        for (const auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        environment.restore();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
@@ -127,7 +119,7 @@ protected:
     }
 
     std::filesystem::path root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    ScopedEnvironment environment;
     SystemRandomOverride fixedRandom{0x5eed};
     platform::SimPlatform sim;
     RecordingSound* sound = nullptr;
