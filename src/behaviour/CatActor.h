@@ -23,6 +23,7 @@
 #include "world/Sprite.h"
 #include "world/SurfaceRef.h"
 
+class QByteArray;
 class World;
 class WorldItem;
 
@@ -158,6 +159,8 @@ public:
     // True while the cat is in the air, held, clinging, walking, about to jump or riding, or
     // while its animator is still busy: the frame loop then runs at its fastest.
     bool needsSmoothness() const;
+    // A frame of the developer dump as PNG, encoded for speed; empty when it cannot be.
+    static QByteArray dumpPng(const QImage& image);
     // True when the cooldown of `key` has run out (a key never set counts as run out).
     bool cooldownOver(std::string_view key) const;
 

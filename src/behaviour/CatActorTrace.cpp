@@ -1,18 +1,22 @@
 // The actor's developer recordings: one line of motion trace per tick while the world's
-// recorder is open, and the frame dump of picked-up images while a dump folder is set.
+// recorder is open, and the frame dump of picked-up images while a dump folder is open. Both
+// were opened under out/ by the developer channel; the frames are written relative to the
+// folder's descriptor, so a name swapped for a link afterwards leads nowhere else.
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
+#include <QImageWriter>
 
 #include "behaviour/Behavior.h"
 #include "behaviour/CatActor.h"
+#include "devtools/OutFolder.h"
 #include "model/NumberText.h"
 #include "motion/CatRig.h"
 #include "world/World.h"
@@ -50,9 +54,10 @@ std::string zeroPadded(int value, int width) {
 
 void CatActor::writeTrace(double dt) {
     World& w = *world;
-    if (!w.recorder) return;
-    if (w.time > w.recordUntil) {
-        w.recorder.reset();  // closes the file; errors are ignored
+    if (!w.recorder.valid()) return;
+    // Not `time > recordUntil` alone: that never holds for NaN.
+    if (!(w.time <= w.recordUntil)) {
+        w.recorder = FileDescriptor();  // closes the file; errors are ignored
         return;
     }
 
@@ -96,19 +101,33 @@ void CatActor::writeTrace(double dt) {
     line += ' ';
     line += std::to_string(catSlot.generation);
     line += '\n';
-    w.recorder->write(line.data(), static_cast<std::streamsize>(line.size()));
+    w.recorder.writeAll(line);  // errors are ignored
+}
+
+QByteArray CatActor::dumpPng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
+    // Up to 60 a second on the main thread: Qt's PNG writer takes quality 80 as zlib level 1,
+    // which still shrinks the transparent margins at a fraction of the default's time.
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(80);
+    if (!writer.write(image)) return {};
+    return bytes;
 }
 
 void CatActor::dumpFrame() {
     World& w = *world;
-    if (!w.dumpFolder || w.dumpLeft < 1 || !image) return;
+    if (!w.dumpFolder.valid() || w.dumpLeft < 1 || !image) return;
     w.dumpCount += 1;
     // An interval below 1 would divide by zero: it means every image.
     const int every = std::max(w.dumpEvery, 1);
     if (w.dumpCount % every == 0) {
         w.dumpLeft -= 1;
-        const std::string path = *w.dumpFolder + "/" + zeroPadded(w.dumpCount, 5) + "_" + std::string(catClipName(anim.clip)) + ".png";
-        image->save(QString::fromStdString(path), "PNG");  // errors ignored
+        const std::string name = zeroPadded(w.dumpCount, 5) + "_" + std::string(catClipName(anim.clip)) + ".png";
+        const QByteArray png = dumpPng(*image);
+        if (!png.isEmpty())
+            OutFolder::replaceIn(w.dumpFolder.get(), name, std::string_view(png.constData(), png.size()));  // errors ignored
     }
-    if (w.dumpLeft <= 0) w.dumpFolder.reset();
+    if (w.dumpLeft <= 0) w.dumpFolder = FileDescriptor();
 }

@@ -15,6 +15,7 @@
 #include "behaviour/TravelBehaviors.h"
 #include "devtools/DebugChannel.h"
 #include "devtools/DevImages.h"
+#include "devtools/ReportCommands.h"
 #include "model/Collar.h"
 #include "model/NumberText.h"
 #include "world/World.h"
@@ -97,7 +98,20 @@ void snapshot(Context& c, const Words& words) {
         c.log << "Mewbarrow: snapshot not written: " << written.why << "\n";
 }
 
-void inspection(Context& c, const Words& words) { lacking(c, words[0], "the developer reports"); }
+ReportCommands::Target reports(const Context& c) { return {c.world, c.out, c.hooks.windows.get(), c.log}; }
+
+void layerSnap(Context& c, const Words& words) { ReportCommands::layerSnap(reports(c), words[1]); }
+void windowSnap(Context& c, const Words& words) { ReportCommands::windowSnap(reports(c), words[1], word(words, 2)); }
+void windows(Context& c, const Words& words) { ReportCommands::windows(reports(c), words[1]); }
+void record(Context& c, const Words& words) { ReportCommands::record(reports(c), words[1], word(words, 2, "60")); }
+
+void frameDump(Context& c, const Words& words) {
+    ReportCommands::frameDump(reports(c), words[1], word(words, 2, "60"), word(words, 3, "1"));
+}
+
+void perfReset(Context& c, const Words&) { ReportCommands::perfReset(reports(c)); }
+void perf(Context& c, const Words& words) { ReportCommands::perf(reports(c), words[1]); }
+void state(Context& c, const Words& words) { ReportCommands::state(reports(c), words[1]); }
 
 void treat(Context& c, const Words& words) { c.world.putOut(builtInFish(), pointAt(c, words, 1)); }
 
@@ -233,14 +247,14 @@ void quit(Context& c, const Words& words) {
 
 constexpr std::array<Command, 34> commands{{
     {"snapshot", 1, snapshot},
-    {"layersnap", 2, inspection},
-    {"windowsnap", 2, inspection},
-    {"windows", 2, inspection},
-    {"record", 2, inspection},
-    {"framedump", 2, inspection},
-    {"perfreset", 1, inspection},
-    {"perf", 2, inspection},
-    {"state", 2, inspection},
+    {"layersnap", 2, layerSnap},
+    {"windowsnap", 2, windowSnap},
+    {"windows", 2, windows},
+    {"record", 2, record},
+    {"framedump", 2, frameDump},
+    {"perfreset", 1, perfReset},
+    {"perf", 2, perf},
+    {"state", 2, state},
     {"treat", 1, treat},
     {"toy", 1, toy},
     {"food", 1, food},

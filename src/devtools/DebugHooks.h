@@ -7,6 +7,7 @@
 #include <string>
 
 class DebugChannel;
+class ProgramWindows;
 class World;
 
 // The developer switch and the installation of the developer command channel. The switch lives
@@ -26,6 +27,8 @@ struct DebugHooks {
         std::function<void(const std::string& page)> showWindow;
         // Ends the program through its normal shutdown.
         std::function<void()> quit;
+        // The program's own windows, for "windows" and "windowsnap".
+        std::shared_ptr<const ProgramWindows> windows;
     };
 
     // Starts polling `<dataFolder>/cmd.txt` on the world's desktop, when `enabled` is set and

@@ -81,39 +81,84 @@ OutFolder::Place OutFolder::resolve(std::string_view path) const {
     return place;
 }
 
-OutFolder::Outcome OutFolder::replace(std::string_view path, std::string_view bytes) const {
-    Place place = resolve(path);
-    if (!place.folder.valid()) return {false, place.why};
-    const int folder = place.folder.get();
+FileDescriptor OutFolder::made(int folder, const std::string& name, std::string_view bytes, std::string* why) {
     // A name of our own beside the target, never an existing file.
     std::string temporary;
     FileDescriptor file;
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-        temporary = "." + place.name + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
-        file = FileDescriptor(::openat(folder, temporary.c_str(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        temporary = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        file = FileDescriptor(
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.valid() && errno != EEXIST) break;
     }
-    if (!file.valid()) return {false, failed("cannot write a temporary file for", path)};
-    if (!file.writeAll(bytes) || !file.close() || ::renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0) {
-        Outcome outcome{false, failed("cannot write", path)};
-        ::unlinkat(folder, temporary.c_str(), 0);
-        return outcome;
+    if (!file.valid()) {
+        *why = std::string("cannot make a temporary file for ") + name + ": " + std::strerror(errno);
+        return file;
     }
+    if (!file.writeAll(bytes) || ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        *why = std::string("cannot write ") + name + ": " + std::strerror(errno);
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return FileDescriptor();
+    }
+    return file;
+}
+
+OutFolder::Outcome OutFolder::replaceIn(int folder, const std::string& name, std::string_view bytes) {
+    std::string why;
+    FileDescriptor file = made(folder, name, bytes, &why);
+    if (!file.valid()) return {false, why};
+    // The rename is done; a failed close loses nothing that a reader of the name would see
+    // differently, but it is said.
+    if (!file.close()) return {false, "cannot close " + name + ": " + std::strerror(errno)};
+    return {true, {}};
+}
+
+OutFolder::Outcome OutFolder::replace(std::string_view path, std::string_view bytes) const {
+    Place place = resolve(path);
+    if (!place.folder.valid()) return {false, place.why};
+    std::string why;
+    FileDescriptor file = made(place.folder.get(), place.name, bytes, &why);
+    if (!file.valid() || !file.close()) return {false, failed("cannot write", path)};
     return {true, {}};
 }
 
 OutFolder::Outcome OutFolder::append(std::string_view path, std::string_view bytes) const {
     Place place = resolve(path);
     if (!place.folder.valid()) return {false, place.why};
+    // O_NONBLOCK: a FIFO without a reader fails at once instead of holding the main thread;
+    // O_NOFOLLOW: a link is never written through.
     const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     FileDescriptor file(::openat(place.folder.get(), place.name.c_str(), flags));
-    if (!file.valid() && errno == ENOENT)
-        file = FileDescriptor(::openat(place.folder.get(), place.name.c_str(), flags | O_CREAT | O_EXCL, 0600));
+    if (!file.valid() && errno == ENOENT) {
+        std::string why;
+        FileDescriptor fresh = made(place.folder.get(), place.name, bytes, &why);
+        if (!fresh.valid() || !fresh.close()) return {false, failed("cannot write", path)};
+        return {true, {}};
+    }
     if (!file.valid()) return {false, failed("cannot open", path)};
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {false, "out/" + std::string(path) + " is not a regular file"};
     if (!file.writeAll(bytes) || !file.close()) return {false, failed("cannot write", path)};
     return {true, {}};
+}
+
+FileDescriptor OutFolder::create(std::string_view path, Outcome* outcome) const {
+    Place place = resolve(path);
+    std::string why = place.why;
+    FileDescriptor file;
+    if (place.folder.valid()) file = made(place.folder.get(), place.name, {}, &why);
+    if (outcome) *outcome = Outcome{file.valid(), file.valid() ? std::string() : why};
+    return file;
+}
+
+FileDescriptor OutFolder::folder(std::string_view path, Outcome* outcome) const {
+    Place place = resolve(path);
+    FileDescriptor opened;
+    if (place.folder.valid()) {
+        opened = openFolder(place.folder.get(), place.name);
+        if (!opened.valid()) place.why = failed("cannot open the folder", path);
+    }
+    if (outcome) *outcome = Outcome{opened.valid(), opened.valid() ? std::string() : place.why};
+    return opened;
 }

@@ -29,8 +29,18 @@ public:
     // then renamed over the name (a link of that name is replaced, never followed). The out/
     // folder and missing folders on the way are made, mode 0700.
     Outcome replace(std::string_view path, std::string_view bytes) const;
-    // Appends the bytes to an existing regular file, or to a new one made for them.
+    // Appends the bytes to an existing regular file (opened without blocking, so a FIFO never
+    // stalls the caller), or makes the file with them as replace() does.
     Outcome append(std::string_view path, std::string_view bytes) const;
+    // A new empty file in place of whatever had the name, made as replace() makes one, open
+    // for writing; none (and `why` in `outcome`) when it cannot be made.
+    FileDescriptor create(std::string_view path, Outcome* outcome = nullptr) const;
+    // The folder of that name, made with its parents (mode 0700) when missing, open; none when
+    // the name is refused or a link or non-folder stands in the way.
+    FileDescriptor folder(std::string_view path, Outcome* outcome = nullptr) const;
+
+    // Replaces `name` in the open folder with the bytes through a temporary file beside it.
+    static Outcome replaceIn(int folder, const std::string& name, std::string_view bytes);
 
     static constexpr std::size_t maxPathBytes = 200;
     static constexpr int maxComponents = 4;
@@ -44,6 +54,9 @@ private:
     // Opens, making them as needed, out/ and the folders of the path; refuses a bad path and
     // a link or non-folder on the way.
     Place resolve(std::string_view path) const;
+    // A new temporary file in the folder holding the bytes, renamed to `name`; the open file,
+    // or none when any step fails (the temporary file is then gone).
+    static FileDescriptor made(int folder, const std::string& name, std::string_view bytes, std::string* why);
 
     FileDescriptor data_;
 };

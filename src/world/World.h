@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "model/DeskObject.h"
+#include "model/FileDescriptor.h"
 #include "model/Food.h"
 #include "model/FindContext.h"
 #include "model/GameStore.h"
@@ -279,9 +279,9 @@ public:
     std::vector<double> tickIntervals;                   // seconds between tick starts
     double tickCost = 0;                                 // ms, exponential average
     float longestLeg = 0;
-    std::unique_ptr<std::ofstream> recorder;
+    FileDescriptor recorder;                             // the motion trace's open file, under out/
     double recordUntil = 0;
-    std::optional<std::string> dumpFolder;
+    FileDescriptor dumpFolder;                           // the frame dump's open folder, under out/
     int dumpEvery = 1;
     int dumpLeft = 0;
     int dumpCount = 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+
 #include "ActorFixture.h"
 #include "behaviour/TravelBehaviors.h"
 #include "model/CatCoats.h"
@@ -49,7 +51,7 @@ protected:
 
     std::filesystem::path record() {
         const std::filesystem::path path = root / "trace.txt";
-        world->recorder = std::make_unique<std::ofstream>(path);
+        world->recorder = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         world->recordUntil = 1e9;
         return path;
     }
@@ -58,7 +60,7 @@ protected:
     std::vector<std::string> traceOneTick(CatActor& cat) {
         const std::filesystem::path path = record();
         tick(cat);
-        world->recorder.reset();
+        world->recorder = FileDescriptor();
         const std::vector<std::string> written = lines(path);
         EXPECT_EQ(written.size(), 1u);
         return written.empty() ? std::vector<std::string>{} : split(written[0], ' ');
@@ -140,7 +142,7 @@ TEST_F(Recording, TheRecorderClosesOnceTheTimeIsUp) {
     const std::filesystem::path path = record();
     world->recordUntil = -1;  // world time is 0
     tick(*cat);
-    EXPECT_FALSE(world->recorder);
+    EXPECT_FALSE(world->recorder.valid());
     EXPECT_TRUE(lines(path).empty());
 }
 
@@ -161,19 +163,19 @@ TEST_F(Recording, TheFrameDumpWritesEveryNthPickedUpImageThenStops) {
         SCOPED_TRACE(row.name);
         const std::filesystem::path folder = root / "dump" / row.name;
         std::filesystem::create_directories(folder);
-        world->dumpFolder = folder.string();
+        world->dumpFolder = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         world->dumpEvery = row.every;
         world->dumpLeft = row.left;
         world->dumpCount = 0;
         auto cat = spawn({700, 0});
         cat->run(std::make_shared<IdleB>(100, IdleB::Flavor::sit));
         std::vector<Sprite> sprites;
-        for (int i = 0; i < 200 && world->dumpFolder; ++i) {
+        for (int i = 0; i < 200 && world->dumpFolder.valid(); ++i) {
             tick(*cat);
             sprites.clear();
             cat->appendSprites(sprites);
         }
-        EXPECT_FALSE(world->dumpFolder);
+        EXPECT_FALSE(world->dumpFolder.valid());
         EXPECT_EQ(world->dumpLeft, 0);
         std::vector<std::string> written;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) written.push_back(entry.path().filename());

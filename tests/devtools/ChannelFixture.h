@@ -12,6 +12,7 @@
 #include "app/DevCommands.h"
 #include "devtools/DebugChannel.h"
 #include "devtools/DebugHooks.h"
+#include "devtools/ProgramWindows.h"
 #include "world/WorldFixture.h"
 
 // A started world on the simulated desktop with the developer channel on its temporary data
@@ -32,6 +33,7 @@ protected:
         hooks.showPanel = [this] { ++panelCalls; };
         hooks.showWindow = [this](const std::string& page) { pages.push_back(page); };
         hooks.quit = [this] { ++quitCalls; };
+        hooks.windows = programWindows;
         channel = DebugHooks::install(*world, folder(), std::move(hooks), log);
     }
 
@@ -56,6 +58,8 @@ protected:
     }
 
     std::ostringstream log;
+    // The program's windows the channel is given, if any; set before install().
+    std::shared_ptr<const ProgramWindows> programWindows;
     std::unique_ptr<DebugChannel> channel;
     int panelCalls = 0;
     int quitCalls = 0;

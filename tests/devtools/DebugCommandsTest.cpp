@@ -350,13 +350,13 @@ TEST_F(DebugCommands, NoLineCanPutANumberIntoTheSaveThatBreaksIt) {
     EXPECT_EQ(loaded->settings, store->state().settings);
 }
 
-TEST_F(DebugCommands, UnknownAndShortLinesDoNothingAndInspectionsSaySoOnce) {
+TEST_F(DebugCommands, UnknownAndShortLinesDoNothingAndWindowReportsWithoutWindowsSaySoOnce) {
     install();
     for (const char* line : {"", "   ", "zzz", "CALL", "windows", "layersnap", "record", "framedump", "perf", "state",
                              "windowsnap", "click", "click 1"})
         run(line);
     EXPECT_EQ(log.str(), "");
-    for (const char* line : {"windows out.txt", "perf p.txt", "perfreset", "record r.txt 5", "state s.txt"}) {
+    for (const char* line : {"windows out.txt", "windowsnap w.png"}) {
         log.str("");
         run(line);
         EXPECT_EQ(logLines().size(), 1u) << line;

@@ -6,6 +6,7 @@
 #include "render/gpu/CatDrawRequest.h"
 #include "render/gpu/CatRenderSlot.h"
 #include "render/gpu/CatRenderTargets.h"
+#include "render/gpu/LiveStatistics.h"
 
 #include <memory>
 #include <optional>
@@ -57,6 +58,10 @@ public:
     // The live images' profile and timing as text lines for the developer tools; empty when
     // the renderer keeps none.
     virtual std::string liveReport() const { return {}; }
+    // The live images' counters and times; zeros when the renderer keeps none.
+    virtual LiveStatistics liveStatistics() const { return {}; }
+    // Zeroes the live counts and worst times, keeping the smoothed times.
+    virtual void resetLiveCounters() {}
     // Live images started per second at most on this machine (a software rasteriser's ceiling);
     // 0 when there is none, as on a GPU.
     virtual double liveCeiling() const { return 0.0; }

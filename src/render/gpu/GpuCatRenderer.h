@@ -84,8 +84,9 @@ public:
     // the slot's finished job, then posts the next, never waiting except for the slot's first.
     void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
                     CatRenderSlot& slot) override;
-    LiveStatistics liveStatistics() const { return live_->statistics(); }
+    LiveStatistics liveStatistics() const override { return live_->statistics(); }
     void resetLiveStatistics() { live_->resetStatistics(); }
+    void resetLiveCounters() override { live_->resetCounters(); }
     const LiveProfile& liveProfile() const { return live_->profile(); }
     // Benchmarks and tests try other profiles; the main thread only.
     void setLiveProfile(LiveProfile profile) { live_->setProfile(std::move(profile)); }

@@ -65,6 +65,14 @@ void LiveRenderer::resetStatistics() {
     stats_ = LiveStatistics{};
 }
 
+void LiveRenderer::resetCounters() {
+    std::lock_guard lock(statsMutex_);
+    LiveStatistics kept;
+    kept.frameMilliseconds = stats_.frameMilliseconds;
+    kept.gpuMilliseconds = stats_.gpuMilliseconds;
+    stats_ = kept;
+}
+
 void LiveRenderer::renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
                               CatRenderSlot& slot) {
     const auto start = now();

@@ -172,6 +172,28 @@ TEST_F(LiveRendererTest, PublishesEachFinishedFrameOnTheNextCall) {
     EXPECT_DOUBLE_EQ(renderer->statistics().worstGPUMilliseconds, 4.0);
 }
 
+// The developer channel's counter reset: counts and worst times go, the smoothed times stay.
+TEST_F(LiveRendererTest, ResettingTheCountersKeepsTheSmoothedTimes) {
+    make();
+    CatRenderSlot slot;
+    call(slot, 32, 1.0f);
+    call(slot, 32, 2.0f);
+    LiveRenderer::waitIdle(slot);
+    call(slot, 32, 3.0f);
+    LiveRenderer::waitIdle(slot);
+    const LiveStatistics before = renderer->statistics();
+    ASSERT_EQ(before.published, 1u);
+    ASSERT_GT(before.gpuMilliseconds, 0.0);
+    renderer->resetCounters();
+    const LiveStatistics after = renderer->statistics();
+    EXPECT_EQ(after.gpuMilliseconds, before.gpuMilliseconds);
+    EXPECT_EQ(after.frameMilliseconds, before.frameMilliseconds);
+    EXPECT_EQ(after.worstGPUMilliseconds, 0.0);
+    EXPECT_EQ(after.published, 0u);
+    EXPECT_EQ(after.skipped, 0u);
+    EXPECT_EQ(after.firstImageWaits, 0u);
+}
+
 TEST_F(LiveRendererTest, CollectsTheOldSizeBeforeDrawingTheNew) {
     make();
     CatRenderSlot slot;
