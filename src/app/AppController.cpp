@@ -6,12 +6,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include "app/AboutDialog.h"
 #include "app/CatHeader.h"
 #include "app/CatPanel.h"
+#include "app/DevWindows.h"
 #include "app/MainWindow.h"
 #include "app/PanelPlacement.h"
 #include "app/QtContextMenu.h"
@@ -25,6 +27,7 @@
 #include "devtools/DebugHooks.h"
 #include "model/GameStore.h"
 #include "platform/x11/ActiveWindow.h"
+#include "platform/x11/X11Platform.h"
 #include "render/gpu/CatPreview.h"
 #include "world/World.h"
 
@@ -116,6 +119,18 @@ void AppController::launch(const LaunchPlan& plan) {
         if (self) self->showWindow(fromRaw<WindowPage>(page));
     };
     hooks.quit = [] { QCoreApplication::quit(); };
+    platform::Platform* desktop = &world_->desktop;
+    hooks.windows = std::make_shared<DevWindows>([desktop] {
+        if (auto* x11 = dynamic_cast<platform::X11Platform*>(desktop)) return x11->mapping();
+        // Elsewhere (the simulated desktop of tests) one pixel is a point on the primary screen.
+        platform::PixelMapping plain;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect g = screen->geometry();
+            plain.primary = Rect{static_cast<double>(g.x()), static_cast<double>(g.y()), static_cast<double>(g.width()),
+                                 static_cast<double>(g.height())};
+        }
+        return plain;
+    });
     channel_ = DebugHooks::install(*world_, store_->url().parent_path(), std::move(hooks));
 
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);

@@ -9,10 +9,10 @@
 #include <initializer_list>
 #include <string>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QImageWriter>
+
+#include <png.h>
 
 #include "behaviour/Behavior.h"
 #include "behaviour/CatActor.h"
@@ -42,6 +42,11 @@ std::string traceName(const std::optional<std::string>& name) {
     for (char& ch : token)
         if (std::isspace(static_cast<unsigned char>(ch))) ch = '_';
     return token;
+}
+
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
+                                                          static_cast<qsizetype>(length));
 }
 
 std::string zeroPadded(int value, int width) {
@@ -105,14 +110,32 @@ void CatActor::writeTrace(double dt) {
 }
 
 QByteArray CatActor::dumpPng(const QImage& image) {
+    // Up to 60 a second on the main thread. Qt's writer lets libpng try every row filter on
+    // every row, which costs twice the compression; no filter and zlib level 1 still shrink the
+    // transparent margins, at a fraction of the time.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull()) return {};
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
-    // Up to 60 a second on the main thread: Qt's PNG writer takes quality 80 as zlib level 1,
-    // which still shrinks the transparent margins at a fraction of the default's time.
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(80);
-    if (!writer.write(image)) return {};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    // libpng reports failures by longjmp: nothing with a destructor is made past this point.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendPng, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba.width()), static_cast<png_uint_32>(rgba.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < rgba.height(); ++y) png_write_row(png, rgba.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 

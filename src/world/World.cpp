@@ -383,8 +383,12 @@ void World::tick() {
 
 void World::recordStatistics(double tickStart) {
     if (!DebugHooks::enabled) return;
-    if (tickIntervals.size() > 3999) tickIntervals.erase(tickIntervals.begin(), tickIntervals.begin() + 2000);
-    tickIntervals.push_back(tickStart - lastTickStart);
+    // The first tick has no start before it: an interval from the clock's zero would be the
+    // machine's uptime, and the largest interval of every report.
+    if (lastTickStart > 0) {
+        if (tickIntervals.size() > 3999) tickIntervals.erase(tickIntervals.begin(), tickIntervals.begin() + 2000);
+        tickIntervals.push_back(tickStart - lastTickStart);
+    }
     lastTickStart = tickStart;
     tickCost += ((desktop.mediaTime() - tickStart) * 1000 - tickCost) * 0.05;
 }

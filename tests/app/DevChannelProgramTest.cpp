@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include <QColor>
 #include <QImage>
@@ -66,6 +68,74 @@ TEST(DevChannelProgram, CommandsSetTheCatTakeASnapshotAndQuit) {
     EXPECT_EQ(state->cat->trust, 70);
     EXPECT_EQ(state->cat->collar, (Collar{Collar::colors()[2], Collar::Charm::star}));
 
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+}
+
+std::string lastLineOf(const fs::path& file) {
+    std::istringstream in(readFile(file));
+    std::string last;
+    for (std::string line; std::getline(in, line);) last = line;
+    return last;
+}
+
+// Sends "state s.txt" (after `first`, once) every second until the newest line meets `wanted`.
+template <typename Wanted>
+std::string stateUntil(const fs::path& folder, const std::string& first, Wanted wanted, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::string commands = first + "state s.txt\n";
+    std::string line;
+    while (std::chrono::steady_clock::now() < until) {
+        if (DevCommands::write(folder, commands) && DevCommands::waitUntilTaken(folder, 30s)) {
+            std::this_thread::sleep_for(1s);
+            line = lastLineOf(folder / "out" / "s.txt");
+            if (wanted(line)) return line;
+        }
+        commands = "state s.txt\n";
+    }
+    ADD_FAILURE() << "no state line as wanted; the last lines:\n" << readFile(folder / "out" / "s.txt");
+    return line;
+}
+
+// The state, perf and windows reports of the running program, asserted on the state line's
+// fields (never on frame counts).
+TEST(DevChannelProgram, TheReportsFollowTheCatAsItArrivesAndEats) {
+    X11TestDisplay display;  // 1280 x 800
+    ASSERT_TRUE(display.error().empty()) << display.error();
+    char pattern[] = "/tmp/mewbarrow-reports-XXXXXX";
+    const fs::path home = mkdtemp(pattern);
+    const fs::path folder = home / "Mewbarrow-t1";
+    Program program({"--profile", "t1", "--demo", "40"}, home, display.display(), home / "stderr.txt");
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
+
+    const auto has = [](std::string_view text) {
+        return [text](const std::string& line) { return line.find(text) != std::string::npos; };
+    };
+    std::string line = stateUntil(folder, "arrive\n", has(" motion="), 180s);
+    EXPECT_NE(line.find(" trust=40.0 stage=Regular "), std::string::npos) << line;
+
+    line = stateUntil(folder, "food fish 500 300\n", has(" items="), 60s);
+    EXPECT_EQ(line.find(" items=0 "), std::string::npos) << line;
+    line = stateUntil(
+        folder, "",
+        [](const std::string& l) { return l.find("behaviour=EatB") != std::string::npos || l.find(" tastes=0 ") == std::string::npos; },
+        90s);
+
+    line = stateUntil(folder, "trust 70\n", has(" stage=Friend "), 60s);
+
+    ASSERT_TRUE(DevCommands::write(folder, "perf p.txt\nwindows w.txt\n"));
+    ASSERT_TRUE(waitForFile(folder / "out" / "w.txt", 60s));
+    ASSERT_TRUE(waitForFile(folder / "out" / "p.txt", 60s));
+    const std::string perf = readFile(folder / "out" / "p.txt");
+    EXPECT_EQ(perf.find(" ticks=0 "), std::string::npos) << perf;
+    EXPECT_NE(perf.find(" cats=1 "), std::string::npos) << perf;
+    EXPECT_NE(readFile(folder / "out" / "w.txt").find("X11OverlayWidget visible=true level=25 frame=(0.0, 0.0, 1280.0, 800.0) "),
+              std::string::npos)
+        << readFile(folder / "out" / "w.txt");
+
+    ASSERT_TRUE(DevCommands::write(folder, "quit\n"));
+    EXPECT_EQ(program.waitExit(60s), 0) << readFile(home / "stderr.txt");
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }

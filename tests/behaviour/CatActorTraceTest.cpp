@@ -189,3 +189,21 @@ TEST_F(Recording, TheFrameDumpWritesEveryNthPickedUpImageThenStops) {
 }
 
 } // namespace
+
+namespace {
+
+// The dump's own PNG encoder: the file reads back as the same pixels, alpha included.
+TEST(DumpPng, ReadsBackAsTheSamePixels) {
+    QImage image(37, 23, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor(x * 7 % 256, y * 11 % 256, (x * y) % 256, (x * 13 + y * 3) % 256));
+    const QByteArray png = CatActor::dumpPng(image);
+    ASSERT_FALSE(png.isEmpty());
+    const QImage back = QImage::fromData(png, "PNG");
+    ASSERT_EQ(back.size(), image.size());
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGBA8888), image.convertToFormat(QImage::Format_RGBA8888));
+    EXPECT_TRUE(CatActor::dumpPng(QImage()).isEmpty());
+}
+
+} // namespace

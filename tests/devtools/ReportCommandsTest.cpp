@@ -205,6 +205,14 @@ TEST_F(ReportCommandsTest, ThePerfLineAndTheResetThatKeepsTheGpuTime) {
     CatRenderer::install(std::move(counting));
 }
 
+TEST_F(ReportCommandsTest, TheTickIntervalsStartWithTheSecondTick) {
+    install();
+    for (int i = 0; i < 30; ++i) sim.advance(1.0 / 30);
+    ASSERT_FALSE(world->tickIntervals.empty());
+    const double longest = *std::max_element(world->tickIntervals.begin(), world->tickIntervals.end());
+    EXPECT_LT(longest, 0.5);
+}
+
 TEST(ReportLines, PercentilesTakeTheElementAtCountTimesP) {
     EXPECT_EQ(DevReports::percentile({}, 0.5), 0);
     const std::vector<double> four{10, 20, 30, 40};

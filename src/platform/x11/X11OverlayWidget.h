@@ -9,8 +9,13 @@ class X11Overlay;
 // The Qt side of a panel: shows the panel's buffer and turns Qt's pointer, wheel and drag
 // events into the panel's input calls, always with the event's global position.
 class X11OverlayWidget : public QWidget {
+    Q_OBJECT  // its own class name in the developer reports, and qobject_cast
+
 public:
     explicit X11OverlayWidget(X11Overlay& owner);
+
+    // The panel this widget shows.
+    const X11Overlay& panel() const { return owner; }
 
     // Whether one of this widget's event handlers is running (it must not be deleted then).
     bool inEvent() const { return depth > 0; }
