@@ -8,12 +8,15 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "AppFixture.h"
 #include "app/Card.h"
 #include "app/CatHeader.h"
 #include "app/CatPortrait.h"
 #include "app/Icons.h"
+#include "app/PortraitQueue.h"
 #include "app/QuickActions.h"
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
@@ -236,6 +239,83 @@ TEST_F(KitTest, PortraitAtTwiceTheSize) {
     header.refresh();
     EXPECT_EQ(portraits->portraits, 1);
     EXPECT_EQ(portraits->lastPortraitSize, 264);
+}
+
+TEST_F(KitTest, TheCacheIsLookedUpWithoutDrawing) {
+    giveStray(20);
+    const DNA dna = store->state().cat->dna;
+    EXPECT_EQ(CatPreview::cached(dna, 132), nullptr);
+    EXPECT_EQ(portraits->portraits, 0);
+    const ImageRef drawn = CatPreview::portrait(dna, 132);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(CatPreview::cached(dna, 132), drawn);
+    EXPECT_EQ(CatPreview::cached(dna, 66), nullptr);
+    DNA bare = dna;
+    bare.coat.reset();
+    EXPECT_EQ(CatPreview::cached(bare, 132), nullptr);
+    EXPECT_EQ(portraits->portraits, 1);
+}
+
+// Given a queue, the portrait waits for a later turn behind the empty circle, and the portrait
+// it replaces stays until the new one is drawn.
+TEST_F(KitTest, ADeferredPortraitComesInALaterTurn) {
+    giveStray(20);
+    DNA dna = store->state().cat->dna;
+    PortraitQueue queue;
+    CatPortrait portrait(dna, 40, nullptr, &queue);
+    EXPECT_TRUE(portrait.waiting());
+    EXPECT_FALSE(portrait.showsPortrait());
+    EXPECT_EQ(portraits->portraits, 0);
+    settle();
+    EXPECT_FALSE(portrait.waiting());
+    EXPECT_TRUE(portrait.showsPortrait());
+    EXPECT_EQ(portraits->portraits, 1);
+
+    // Two changes before the next turn: one portrait, of the last.
+    dna.coat->furLength = 2;
+    portrait.setDna(dna);
+    dna.coat->furLength = 2.5;
+    portrait.setDna(dna);
+    EXPECT_TRUE(portrait.waiting());
+    EXPECT_TRUE(portrait.showsPortrait());
+    settle();
+    EXPECT_EQ(portraits->portraits, 2);
+    EXPECT_EQ(CatPreview::cached(dna, 80), CatPreview::portrait(dna, 80));
+
+    // A cached one shows at once; a DNA without a coat shows the paw at once.
+    dna.coat->furLength = 3;
+    ASSERT_TRUE(CatPreview::portrait(dna, 80));
+    portrait.setDna(dna);
+    EXPECT_FALSE(portrait.waiting());
+    dna.coat.reset();
+    portrait.setDna(dna);
+    EXPECT_FALSE(portrait.waiting());
+    EXPECT_FALSE(portrait.showsPortrait());
+}
+
+TEST(PortraitQueueTest, OneJobATurnFrontFirstAndNoneForAnOwnerGone) {
+    PortraitQueue queue;
+    std::vector<int> ran;
+    QObject keeper;
+    auto* doomed = new QObject;
+    queue.post(&keeper, [&] { ran.push_back(1); });
+    queue.post(doomed, [&] { ran.push_back(2); });
+    queue.post(&keeper, [&] { ran.push_back(3); });
+    queue.post(&keeper, [&] { ran.push_back(0); }, PortraitQueue::Place::front);
+    delete doomed;
+    EXPECT_TRUE(ran.empty());
+    for (const std::vector<int>& expected : {std::vector<int>{0}, {0, 1}, {0, 1, 3}, {0, 1, 3}}) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran, expected);
+    }
+    EXPECT_EQ(queue.pending(), 0u);
+
+    // Jobs still queued go with the queue.
+    auto later = std::make_unique<PortraitQueue>();
+    later->post(&keeper, [&] { ran.push_back(9); });
+    later.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 3u);
 }
 
 TEST_F(KitTest, CardHoldsItsTitleAndBody) {

@@ -73,19 +73,23 @@ ImageRef renderPortrait(const DNA& dna, int pixels) {
     return renderer.renderNow(p.request, p.skeleton, targets);
 }
 
-ImageRef portrait(const DNA& dna, int pixels) {
+ImageRef cached(const DNA& dna, int pixels) {
     if (!dna.coat || pixels <= 0) return nullptr;
     const std::string k = key(dna, pixels);
     Cache& c = cache();
-    {
-        std::lock_guard lock(c.mutex);
-        if (auto found = c.images.find(k); found != c.images.end()) return found->second;
-    }
+    std::lock_guard lock(c.mutex);
+    const auto found = c.images.find(k);
+    return found == c.images.end() ? nullptr : found->second;
+}
+
+ImageRef portrait(const DNA& dna, int pixels) {
+    if (ImageRef image = cached(dna, pixels)) return image;
     ImageRef image = renderPortrait(dna, pixels);
     if (!image) return nullptr;
+    Cache& c = cache();
     std::lock_guard lock(c.mutex);
     if (c.images.size() > kCacheLimit) c.images.clear();
-    c.images[k] = image;
+    c.images[key(dna, pixels)] = image;
     return image;
 }
 

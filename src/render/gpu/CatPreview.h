@@ -30,6 +30,10 @@ std::string key(const DNA& dna, int pixels);
 // when it would pass 48 entries.
 ImageRef portrait(const DNA& dna, int pixels);
 
+// The portrait if the cache holds it, without drawing: lets a view that must stay responsive
+// show what is ready at once and draw the rest later.
+ImageRef cached(const DNA& dna, int pixels);
+
 // The same without the cache.
 ImageRef renderPortrait(const DNA& dna, int pixels);
 
