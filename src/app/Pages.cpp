@@ -6,6 +6,7 @@
 #include "app/FoodPage.h"
 #include "app/HomePage.h"
 #include "app/JournalPage.h"
+#include "app/LooksPage.h"
 #include "app/ObjectsPage.h"
 #include "app/PageScroll.h"
 #include "app/SettingsPage.h"
@@ -20,7 +21,7 @@ QWidget* make(WindowPage page, const PageContext& context) {
     case WindowPage::food: return new FoodPage(context);
     case WindowPage::toys: return new ToysPage(context);
     case WindowPage::objects: return new ObjectsPage(context);
-    case WindowPage::looks: break;
+    case WindowPage::looks: return new LooksPage(context);
     case WindowPage::shelf: return new PageScroll(new ShelfPage(context));
     case WindowPage::journal: return new PageScroll(new JournalPage(context));
     case WindowPage::settings: return new SettingsPage(context, AutostartEntry::forRunningProgram());

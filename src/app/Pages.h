@@ -6,7 +6,7 @@
 class QWidget;
 
 // The main window's page switch: a new widget for the page, made when the page becomes
-// current. Pages still to be written are empty, so the window shows only their heading.
+// current.
 namespace Pages {
 
 QWidget* make(WindowPage page, const PageContext& context);

@@ -13,9 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 
+#include "app/SliderScale.h"
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
 #include "world/World.h"
@@ -25,17 +24,8 @@ namespace {
 using TextStyle::Font;
 using TextStyle::Tone;
 
-// A value beyond the range shows at its end; one that is no number at the low end.
-int positionOf(double value, double low, double high) {
-    if (std::isnan(value)) return 0;
-    const double share = (std::clamp(value, low, high) - low) / (high - low);
-    return static_cast<int>(std::lround(share * SettingsPage::sliderSteps));
-}
-
-// Exact at both ends: low + (high - low) * 1 can land a hair beyond high.
-double valueAt(int position, double low, double high) {
-    return std::lerp(low, high, static_cast<double>(position) / SettingsPage::sliderSteps);
-}
+using SliderScale::positionOf;
+using SliderScale::valueAt;
 
 QFormLayout* formOf(QGroupBox* section) { return static_cast<QFormLayout*>(section->layout()); }
 

@@ -8,6 +8,7 @@
 
 #include "app/AutostartEntry.h"
 #include "app/PageContext.h"
+#include "app/SliderScale.h"
 #include "model/Settings.h"
 
 class QAbstractButton;
@@ -27,7 +28,7 @@ class QToolButton;
 class SettingsPage : public QScrollArea {
 public:
     // Sliders map 0 to sliderSteps onto their range.
-    static constexpr int sliderSteps = 1000;
+    static constexpr int sliderSteps = SliderScale::steps;
 
     SettingsPage(const PageContext& context, AutostartEntry login, QWidget* parent = nullptr);
 

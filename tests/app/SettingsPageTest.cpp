@@ -4,11 +4,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolButton>
 
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "ControllerFixture.h"
+#include "SliderMouse.h"
 #include "app/SettingsPage.h"
 #include "app/WindowContent.h"
 #include "app/WindowFixture.h"
@@ -50,26 +48,7 @@ protected:
     }
 };
 
-// Where a slider's handle is drawn, in the slider's own coordinates.
-QPoint handleCentre(QSlider& slider) {
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.value();
-    option.singleStep = slider.singleStep();
-    option.pageStep = slider.pageStep();
-    option.upsideDown = false;
-    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
-}
-
-void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
+using SliderMouse::handleCentre;
 
 TEST_F(SettingsPageTest, EveryControlWritesItsFieldAndNothingElse) {
     ASSERT_NO_FATAL_FAILURE(startWithCat(40));  // regular: every control is enabled
@@ -256,18 +235,18 @@ TEST_F(SettingsPageTest, DraggingSizeWritesOnlyValuesInRangeAndResizesAsItGoes) 
         written.push_back(store->state().settings.petScale);
     });
     const QPoint start = handleCentre(*size);
-    sendMouse(*size, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SliderMouse::send(*size, QEvent::MouseButtonPress, start, Qt::LeftButton);
     EXPECT_TRUE(size->isSliderDown());
     for (int x = start.x(); x < size->width() + 200; x += 25) {
-        sendMouse(*size, QEvent::MouseMove, {x, start.y()}, Qt::LeftButton);
+        SliderMouse::send(*size, QEvent::MouseMove, {x, start.y()}, Qt::LeftButton);
         turn();
         radii.push_back(placedObject()->radius);
     }
     for (int x = size->width() + 200; x > -200; x -= 25) {
-        sendMouse(*size, QEvent::MouseMove, {x, start.y()}, Qt::LeftButton);
+        SliderMouse::send(*size, QEvent::MouseMove, {x, start.y()}, Qt::LeftButton);
         turn();
     }
-    sendMouse(*size, QEvent::MouseButtonRelease, {-200, start.y()}, Qt::NoButton);
+    SliderMouse::send(*size, QEvent::MouseButtonRelease, {-200, start.y()}, Qt::NoButton);
     turn();
     store->unsubscribe(token);
 
