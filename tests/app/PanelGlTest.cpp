@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "AppFixture.h"
+#include "RealRenderer.h"
 #include "app/CatHeader.h"
 #include "app/CatPanel.h"
 #include "app/CatPortrait.h"
 #include "app/StoreBridge.h"
-#include "render/gpu/GpuCatRenderer.h"
 
 namespace {
 
@@ -15,15 +15,9 @@ using PanelGlTest = AppFixture;
 
 // The panel with the cat's face as the GPU renderer draws it (Mesa's llvmpipe without a GPU).
 TEST_F(PanelGlTest, PortraitFromTheRealRenderer) {
-    auto gpu = std::make_unique<GpuCatRenderer>();
-    GpuCatRenderer* real = gpu.get();
-    std::unique_ptr<CatRenderer> stand = CatRenderer::install(std::move(gpu));
+    const RealRenderer real;
     renderer = nullptr;
-    if (!real->hasDevice()) {
-        real->shutdown();
-        CatRenderer::install(std::move(stand));
-        GTEST_SKIP() << "no OpenGL context";
-    }
+    if (!real.ready()) GTEST_SKIP() << "no OpenGL context";
     giveStray(40);
     store->mutate([](GameState& s) { s.cat->name = "Biscuit"; });
     make();
@@ -33,8 +27,6 @@ TEST_F(PanelGlTest, PortraitFromTheRealRenderer) {
         EXPECT_TRUE(panel.header()->portrait()->showsPortrait());
         savePicture(panel, "panel-portrait.png");
     }
-    real->shutdown();
-    CatRenderer::install(std::move(stand));
 }
 
 }  // namespace

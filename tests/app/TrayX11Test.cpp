@@ -31,13 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using X11Windows::activeWindow;
+using X11Windows::Frame;
+using X11Windows::frameOf;
 using X11Windows::managedWindowsOf;
 using X11Windows::waitUntil;
-
-struct Frame {
-    xcb_window_t window = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-};
 
 // The window's WM_CLASS: its instance and class names.
 std::vector<std::string> wmClass(const X11TestDisplay& d, xcb_window_t w) {
@@ -68,19 +65,6 @@ bool viewable(const X11TestDisplay& d, xcb_window_t w) {
     const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(a);
     return shown;
-}
-
-std::optional<Frame> frameOf(const X11TestDisplay& d, xcb_window_t w) {
-    xcb_connection_t* c = d.conn();
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    if (!g) return std::nullopt;
-    xcb_translate_coordinates_reply_t* t =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, d.root(), 0, 0), nullptr);
-    std::optional<Frame> out;
-    if (t) out = Frame{w, t->dst_x, t->dst_y, g->width, g->height};
-    std::free(g);
-    std::free(t);
-    return out;
 }
 
 // Every window under `parent`, depth first.

@@ -49,6 +49,25 @@ inline std::vector<xcb_window_t> managedWindowsOf(const X11TestDisplay& d, pid_t
     return out;
 }
 
+// Where a window is on the screen, in root coordinates.
+struct Frame {
+    xcb_window_t window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+inline std::optional<Frame> frameOf(const X11TestDisplay& d, xcb_window_t w) {
+    xcb_connection_t* c = d.conn();
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return std::nullopt;
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, d.root(), 0, 0), nullptr);
+    std::optional<Frame> out;
+    if (t) out = Frame{w, t->dst_x, t->dst_y, g->width, g->height};
+    std::free(g);
+    std::free(t);
+    return out;
+}
+
 inline std::optional<xcb_window_t> activeWindow(const X11TestDisplay& d) {
     const auto v = windows(d, d.root(), "_NET_ACTIVE_WINDOW");
     if (v.empty() || v.front() == 0) return std::nullopt;
