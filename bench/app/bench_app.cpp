@@ -10,12 +10,15 @@
 #include <memory>
 
 #include "FixedRenderer.h"
+#include "OffscreenWidgets.h"
 #include "app/AppController.h"
 #include "app/CatPanel.h"
+#include "app/LooksPage.h"
 #include "app/MainWindow.h"
 #include "app/ObjectsPage.h"
 #include "app/Pages.h"
 #include "app/SettingsPage.h"
+#include "app/SliderScale.h"
 #include "app/WindowContent.h"
 #include "app/WindowNavigation.h"
 #include "app/StatusItem.h"
@@ -59,24 +62,11 @@ public:
     QString tip;
 };
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        made->setQuitOnLastWindowClosed(false);
-        return made;
-    }();
-    benchmark::DoNotOptimize(app);
-}
-
 // A launched controller on the simulated desktop with a named cat on screen, its portraits in
 // the cache.
 struct Scene {
     Scene() {
-        ensureApplication();
+        ensureOffscreenWidgets();
         char pattern[] = "/tmp/mewbarrow-bench-app-XXXXXX";
         root = mkdtemp(pattern);
         setenv("XDG_DATA_HOME", root.c_str(), 1);
@@ -297,12 +287,17 @@ void putOutObjectsAndLines(Scene& scene, int lines) {
 }
 
 // A page made for the window's page switch, laid out at the window's size and painted once.
-void buildPage(benchmark::State& state, WindowPage which, int lines) {
+// A page made and left to run `warmTurns` turns first has drawn the portraits it shows.
+void buildPage(benchmark::State& state, WindowPage which, int lines, int warmTurns = 0) {
     Scene scene;
     putOutObjectsAndLines(scene, lines);
     AppController& controller = *scene.controller;
     const PageContext context{controller.bridge(), controller.world(), controller.navigation(), {}};
     QImage canvas(740, 620, QImage::Format_ARGB32_Premultiplied);
+    if (warmTurns > 0) {
+        std::unique_ptr<QWidget> warm(Pages::make(which, context));
+        for (int i = 0; i < warmTurns; ++i) QCoreApplication::processEvents();
+    }
     for (auto _ : state) {
         std::unique_ptr<QWidget> page(Pages::make(which, context));
         page->resize(canvas.size());
@@ -319,6 +314,10 @@ BENCHMARK(BM_BuildShelfPage)->Unit(benchmark::kMillisecond);
 
 void BM_BuildJournalPage80(benchmark::State& state) { buildPage(state, WindowPage::journal, 80); }
 BENCHMARK(BM_BuildJournalPage80)->Unit(benchmark::kMillisecond);
+
+// With its thirteen portraits in the caches: nothing is left to draw later.
+void BM_BuildLooksPage(benchmark::State& state) { buildPage(state, WindowPage::looks, 0, 20); }
+BENCHMARK(BM_BuildLooksPage)->Unit(benchmark::kMillisecond);
 
 // One step of a "Size" drag with the settings page open over ten desk objects: the store
 // change, the world applying the settings, and the one coalesced refresh of the window.
@@ -339,6 +338,26 @@ void BM_SizeStep(benchmark::State& state) {
     controller.window()->close();
 }
 BENCHMARK(BM_SizeStep)->Unit(benchmark::kMicrosecond);
+
+// One step of a fur drag with the looks page open: the store change, the one coalesced refresh
+// and the header asking the cache for its new portrait. The portrait's own draw comes in a
+// later turn, which posted events alone never reach.
+void BM_FurStep(benchmark::State& state) {
+    Scene scene;
+    AppController& controller = *scene.controller;
+    controller.showWindow(WindowPage::looks);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    auto* page = dynamic_cast<LooksPage*>(dynamic_cast<WindowContent*>(controller.window()->centralWidget())->page());
+    QSlider* fur = page->furSlider();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 1) % SliderScale::steps;
+        fur->setValue(position);
+        QCoreApplication::sendPostedEvents();
+    }
+    controller.window()->close();
+}
+BENCHMARK(BM_FurStep)->Unit(benchmark::kMicrosecond);
 
 // A store change that adds no journal line, with the journal of 80 lines open.
 void BM_JournalRefreshUnchanged(benchmark::State& state) {
