@@ -30,7 +30,8 @@ int DevWindows::level(const QWidget& window) {
 }
 
 bool DevWindows::ignoresMouse(const QWidget& window) {
-    if (const auto* panel = qobject_cast<const platform::X11OverlayWidget*>(&window)) return panel->panel().clickThrough();
+    if (const auto* panel = qobject_cast<const platform::X11OverlayWidget*>(&window))
+        return panel->panel().clickThrough();
     return window.windowFlags().testFlag(Qt::WindowTransparentForInput);
 }
 
@@ -38,15 +39,14 @@ std::vector<DevWindows::Entry> DevWindows::entries() const {
     const platform::PixelMapping mapping = mapping_ ? mapping_() : platform::PixelMapping{};
     std::vector<Entry> found;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        const QRect pixels = widget->frameGeometry();
+        const QRect g = widget->frameGeometry();
+        const Rect pixels{static_cast<double>(g.x()), static_cast<double>(g.y()), static_cast<double>(g.width()),
+                          static_cast<double>(g.height())};
         ProgramWindow report;
         report.className = className(*widget);
         report.visible = widget->isVisible();
         report.level = level(*widget);
-        report.frame = platform::X11Geometry::frame(Rect{static_cast<double>(pixels.x()), static_cast<double>(pixels.y()),
-                                                         static_cast<double>(pixels.width()),
-                                                         static_cast<double>(pixels.height())},
-                                                    mapping);
+        report.frame = platform::X11Geometry::frame(pixels, mapping);
         report.ignoresMouse = ignoresMouse(*widget);
         found.push_back({widget, std::move(report)});
     }

@@ -149,8 +149,8 @@ void CatActor::dumpFrame() {
         w.dumpLeft -= 1;
         const std::string name = zeroPadded(w.dumpCount, 5) + "_" + std::string(catClipName(anim.clip)) + ".png";
         const QByteArray png = dumpPng(*image);
-        if (!png.isEmpty())
-            OutFolder::replaceIn(w.dumpFolder.get(), name, std::string_view(png.constData(), png.size()));  // errors ignored
+        const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+        if (!bytes.empty()) OutFolder::replaceIn(w.dumpFolder.get(), name, bytes);  // errors are ignored
     }
     if (w.dumpLeft <= 0) w.dumpFolder = FileDescriptor();
 }

@@ -112,17 +112,19 @@ TEST(DevChannelProgram, TheReportsFollowTheCatAsItArrivesAndEats) {
     const auto has = [](std::string_view text) {
         return [text](const std::string& line) { return line.find(text) != std::string::npos; };
     };
-    std::string line = stateUntil(folder, "arrive\n", has(" motion="), 180s);
+    const std::string line = stateUntil(folder, "arrive\n", has(" motion="), 180s);
     EXPECT_NE(line.find(" trust=40.0 stage=Regular "), std::string::npos) << line;
 
-    line = stateUntil(folder, "food fish 500 300\n", has(" items="), 60s);
-    EXPECT_EQ(line.find(" items=0 "), std::string::npos) << line;
-    line = stateUntil(
-        folder, "",
-        [](const std::string& l) { return l.find("behaviour=EatB") != std::string::npos || l.find(" tastes=0 ") == std::string::npos; },
-        90s);
-
-    line = stateUntil(folder, "trust 70\n", has(" stage=Friend "), 60s);
+    const auto lacks = [](std::string_view text) {
+        return [text](const std::string& line) { return line.find(text) == std::string::npos; };
+    };
+    // The state line right after the food has it.
+    stateUntil(folder, "food fish 500 300\n", lacks(" items=0 "), 60s);
+    const auto eatingOrTasted = [](const std::string& l) {
+        return l.find(" behaviour=EatB ") != std::string::npos || l.find(" tastes=0 ") == std::string::npos;
+    };
+    stateUntil(folder, "", eatingOrTasted, 90s);
+    stateUntil(folder, "trust 70\n", has(" stage=Friend "), 60s);
 
     ASSERT_TRUE(DevCommands::write(folder, "perf p.txt\nwindows w.txt\n"));
     ASSERT_TRUE(waitForFile(folder / "out" / "w.txt", 60s));
@@ -130,9 +132,9 @@ TEST(DevChannelProgram, TheReportsFollowTheCatAsItArrivesAndEats) {
     const std::string perf = readFile(folder / "out" / "p.txt");
     EXPECT_EQ(perf.find(" ticks=0 "), std::string::npos) << perf;
     EXPECT_NE(perf.find(" cats=1 "), std::string::npos) << perf;
-    EXPECT_NE(readFile(folder / "out" / "w.txt").find("X11OverlayWidget visible=true level=25 frame=(0.0, 0.0, 1280.0, 800.0) "),
-              std::string::npos)
-        << readFile(folder / "out" / "w.txt");
+    const std::string windows = readFile(folder / "out" / "w.txt");
+    EXPECT_NE(windows.find("X11OverlayWidget visible=true level=25 frame=(0.0, 0.0, 1280.0, 800.0) "), std::string::npos)
+        << windows;
 
     ASSERT_TRUE(DevCommands::write(folder, "quit\n"));
     EXPECT_EQ(program.waitExit(60s), 0) << readFile(home / "stderr.txt");

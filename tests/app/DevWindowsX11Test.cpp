@@ -72,8 +72,8 @@ TEST_F(DevWindowsX11Test, ThePanelIsListedAndIgnoresTheMouseUntilTheGateOpens) {
     world->debugMouse = Point{50, 700};
     wait(0.3);
     ASSERT_FALSE(gateOpen());
-    EXPECT_EQ(panelLines(), (std::vector<std::string>{
-                                "X11OverlayWidget visible=true level=25 frame=(0.0, 0.0, 1280.0, 800.0) ignoresMouse=true"}));
+    EXPECT_EQ(panelLines(), (std::vector<std::string>{"X11OverlayWidget visible=true level=25 frame=(0.0, 0.0, "
+                                                      "1280.0, 800.0) ignoresMouse=true"}));
 
     const Rect cat = world->actor->hitRect();
     world->debugMouse = Point{cat.midX(), cat.midY()};

@@ -167,8 +167,8 @@ TEST(ReportLines, WholePointsNeverConvertToAnInteger) {
         double value;
         const char* text;
     };
-    for (const Row& row : {Row{-3.7, "-3"}, Row{-0.4, "0"}, Row{0.0, "0"}, Row{612.99, "612"}, Row{1e20, "100000000000000000000"},
-                           Row{std::nan(""), "nan"}})
+    for (const Row& row : {Row{-3.7, "-3"}, Row{-0.4, "0"}, Row{0.0, "0"}, Row{612.99, "612"},
+                           Row{1e20, "100000000000000000000"}, Row{std::nan(""), "nan"}})
         EXPECT_EQ(DevReports::wholePoints(row.value), row.text) << row.value;
 }
 
@@ -321,7 +321,9 @@ TEST_F(ReportCommandsTest, RecordingSecondsAreBounded) {
         run(row.line);
         EXPECT_TRUE(fs::is_regular_file(out("r.txt")));
         EXPECT_EQ(world->recorder.valid(), row.seconds.has_value());
-        if (row.seconds) EXPECT_DOUBLE_EQ(world->recordUntil, world->time + *row.seconds);
+        if (row.seconds) {
+            EXPECT_DOUBLE_EQ(world->recordUntil, world->time + *row.seconds);
+        }
     }
 }
 
