@@ -43,7 +43,7 @@ glm::vec3 sided(glm::vec3 p, float side) { return {p.x, p.y, p.z * side * 0.95f}
 constexpr glm::vec4 kRestBuild{1.0f, 1.0f, 0.0f, 0.0f};
 
 glm::vec3 skinned(const CatVertex& vertex, const CatSkeleton& skeleton) {
-    return CatSkin::skin(vertex, skeleton.dual, kRestBuild).position;
+    return CatSkin::skinPosition(vertex, skeleton.dual, kRestBuild);
 }
 
 // Rest points on the outline of the back and flank, as vertex indices into the mesh.

@@ -113,7 +113,7 @@ float skinSample(const CatSkeleton& skeleton, const CatMeshData& mesh, const Ski
     positions.resize(sample.vertices.size());
     float lowest = 9.0f;
     for (std::size_t v = 0; v < sample.vertices.size(); ++v) {
-        positions[v] = CatSkin::skin(mesh.vertices[sample.vertices[v]], skeleton.dual, kRestBuild).position;
+        positions[v] = CatSkin::skinPosition(mesh.vertices[sample.vertices[v]], skeleton.dual, kRestBuild);
         lowest = std::min(lowest, positions[v].y);
     }
     return lowest;

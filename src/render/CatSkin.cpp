@@ -33,21 +33,29 @@ int boneIndex(float b) {
     return std::min(static_cast<int>(std::min(rounded, 1000.0f)), BONE_COUNT - 1);
 }
 
-}  // namespace
-
-glm::vec3 rotateByQuat(glm::vec4 q, glm::vec3 v) {
+glm::vec3 rotated(glm::vec4 q, glm::vec3 v) {
     const glm::vec3 axis(q.x, q.y, q.z);
     return v + 2.0f * glm::cross(axis, glm::cross(axis, v) + q.w * v);
 }
 
-CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, glm::vec4 build) {
+struct Bones {
+    int index[4];
+    float weight[4];
+};
+
+Bones bonesOf(const CatVertex& vertex) {
+    return {{boneIndex(vertex.bones.x), boneIndex(vertex.bones.y), boneIndex(vertex.bones.z),
+             boneIndex(vertex.bones.w)},
+            {vertex.weights.x, vertex.weights.y, vertex.weights.z, vertex.weights.w}};
+}
+
+// The rest position with the build applied: the head scaled about the top of the neck, the
+// body pushed out along the normal by girth and, on the ribs' flanks, by breath.
+glm::vec3 built(const CatVertex& vertex, const Bones& bones, glm::vec4 build) {
     glm::vec3 p(vertex.posFur);
     const glm::vec3 n(vertex.norRegion);
-    const glm::vec3 comb(vertex.combAO);
-    const int b[4] = {boneIndex(vertex.bones.x), boneIndex(vertex.bones.y), boneIndex(vertex.bones.z),
-                      boneIndex(vertex.bones.w)};
-    const float w[4] = {vertex.weights.x, vertex.weights.y, vertex.weights.z, vertex.weights.w};
-
+    const int* b = bones.index;
+    const float* w = bones.weight;
     float headW = 0.0f;
     float bodyW = 0.0f;
     float ribW = 0.0f;
@@ -62,8 +70,19 @@ CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, gl
         p = glm::mix(p, joint + (p - joint) * build.x, headW);
     }
     const float flank = 1.0f - smoothstep(0.1f, 0.7f, n.y);
-    p = p + n * ((build.y - 1.0f) * 0.09f * bodyW + build.z * ribW * flank);
+    return p + n * ((build.y - 1.0f) * 0.09f * bodyW + build.z * ribW * flank);
+}
 
+// The bones' dual quaternions blended by weight, each on the first bone's side, and made unit.
+// A blend that nearly cancels out falls back towards the first bone.
+struct Blend {
+    glm::vec4 real;
+    glm::vec4 dual;
+};
+
+Blend blended(const Bones& bones, std::span<const glm::vec4, 78> dual) {
+    const int* b = bones.index;
+    const float* w = bones.weight;
     const glm::vec4 r0 = dual[static_cast<size_t>(2 * b[0])];
     const glm::vec4 d0 = dual[static_cast<size_t>(2 * b[0] + 1)];
     glm::vec4 real = r0 * w[0];
@@ -82,15 +101,36 @@ CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, gl
     const float len = std::max(0.00001f, glm::length(real));
     real /= len;
     dq /= len;
+    return {real, dq};
+}
 
+// p carried by the blend: rotated by its real part, then moved by its translation.
+glm::vec3 placed(const Blend& blend, glm::vec3 p) {
+    const glm::vec4& real = blend.real;
+    const glm::vec4& dq = blend.dual;
     const glm::vec3 rv(real.x, real.y, real.z);
     const glm::vec3 dv(dq.x, dq.y, dq.z);
     const glm::vec3 t = 2.0f * (real.w * dv - dq.w * rv + glm::cross(rv, dv));
+    return rotated(real, p) + t;
+}
+
+}  // namespace
+
+glm::vec3 rotateByQuat(glm::vec4 q, glm::vec3 v) { return rotated(q, v); }
+
+CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, glm::vec4 build) {
+    const Bones bones = bonesOf(vertex);
+    const Blend blend = blended(bones, dual);
     CatSkinned out;
-    out.position = rotateByQuat(real, p) + t;
-    out.normal = unit(rotateByQuat(real, n));
-    out.comb = rotateByQuat(real, comb);
+    out.position = placed(blend, built(vertex, bones, build));
+    out.normal = unit(rotated(blend.real, glm::vec3(vertex.norRegion)));
+    out.comb = rotated(blend.real, glm::vec3(vertex.combAO));
     return out;
+}
+
+glm::vec3 skinPosition(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, glm::vec4 build) {
+    const Bones bones = bonesOf(vertex);
+    return placed(blended(bones, dual), built(vertex, bones, build));
 }
 
 void skinAll(std::span<const CatVertex> vertices, std::span<const glm::vec4, 78> dual, glm::vec4 build,

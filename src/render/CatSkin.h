@@ -26,6 +26,9 @@ namespace CatSkin {
 // clamped into it.
 CatSkinned skin(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, glm::vec4 build);
 
+// skin()'s position alone, for callers that need no normal or comb.
+glm::vec3 skinPosition(const CatVertex& vertex, std::span<const glm::vec4, 78> dual, glm::vec4 build);
+
 // skin() of every vertex into `out` (of the same length), spread over the processor cores.
 void skinAll(std::span<const CatVertex> vertices, std::span<const glm::vec4, 78> dual, glm::vec4 build,
              std::span<CatSkinned> out);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -85,4 +86,30 @@ TEST(CatSkin, CancellingBonesFollowTheFirst) {
     const CatSkinned s = CatSkin::skin(v, dual, {1.0f, 1.0f, 0.0f, 0.0f});
     expectNear(s.position, q0 * glm::vec3(0.1f, 0.3f, 0.02f) + glm::vec3(0.1f, -0.2f, 0.05f), 1e-5f);
     expectNear(s.normal, q0 * glm::vec3(0.0f, 0.0f, 1.0f), 1e-5f);
+}
+
+TEST(CatSkin, PositionAloneIsTheWholeSkinsPositionToTheBit) {
+    auto dual = identityBones();
+    const glm::quat q0 = glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1.0f, 0.3f)));
+    setBone(dual, 4, q0, {0.1f, -0.2f, 0.05f});
+    setBone(dual, 6, q0 * glm::quat(0.0f, 1.0f, 0.0f, 0.0f), {0.0f, 0.3f, 0.0f});
+    setBone(dual, 7, q0 * glm::normalize(glm::quat(0.05f, -1.0f, 0.0f, 0.0f)), {0.2f, 0.0f, 0.1f});
+    setBone(dual, BONE_HEAD, glm::angleAxis(-0.4f, glm::vec3(0.0f, 0.0f, 1.0f)), {0.02f, 0.1f, 0.0f});
+    setBone(dual, BONE_THORAX_A, glm::angleAxis(1.9f, glm::vec3(1.0f, 0.0f, 0.0f)), {-0.3f, 0.0f, 0.2f});
+    const glm::vec3 n = glm::normalize(glm::vec3(0.3f, -0.5f, 0.8f));
+    const CatVertex vertices[] = {
+        vertex({0.1f, 0.3f, 0.02f}, {0, 0, 1}, {4, 6, 7, 0}, {0.1f, 0.45f, 0.45f, 0}),   // nearly cancelling
+        vertex(CatBind::headCenter, {0, 1, 0}, {BONE_HEAD, 4, 0, 0}, {0.7f, 0.3f, 0, 0}),  // scaled head
+        vertex({0.1f, 0.4f, 0.1f}, n, {BONE_THORAX_A, 6, 0, 0}, {0.6f, 0.4f, 0, 0}),       // breathing flank
+        vertex({0.2f, 0.1f, -0.05f}, n, {std::nanf(""), 80, -3, 7}, {0.25f, 0.25f, 0.25f, 0.25f}),
+        vertex({0.2f, 0.1f, -0.05f}, n, {0, 0, 0, 0}, {0, 0, 0, 0}),  // no bone reaches it
+    };
+    const glm::vec4 builds[] = {{1.0f, 1.0f, 0.0f, 0.0f}, {1.42f, 1.1f, 0.01f, 0.3f}, {0.8f, 0.9f, -0.02f, 0.0f}};
+    for (const glm::vec4& build : builds)
+        for (const CatVertex& v : vertices) {
+            const glm::vec3 whole = CatSkin::skin(v, dual, build).position;
+            const glm::vec3 alone = CatSkin::skinPosition(v, dual, build);
+            EXPECT_EQ(std::memcmp(&whole, &alone, sizeof whole), 0)
+                << whole.x << ' ' << whole.y << ' ' << whole.z << " vs " << alone.x << ' ' << alone.y << ' ' << alone.z;
+        }
 }
