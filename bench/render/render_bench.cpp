@@ -47,12 +47,14 @@ void BM_Masks(benchmark::State& state) {
 }
 BENCHMARK(BM_Masks);
 
-// The whole mesh as the program builds it at start-up, with the time of each phase.
+// The whole mesh as the program builds it at start-up, with the time of each phase; argument 1
+// builds the lighter live mesh of a software rasteriser, which it builds as well.
 void BM_BuildCat(benchmark::State& state) {
+    const float cell = state.range(0) == 1 ? CatMeshBuilder::kLightBodyCell : CatMeshBuilder::kBodyCell;
     CatMeshBuilder::detail::BuildPhases sum;
     for (auto _ : state) {
         CatMeshBuilder::detail::BuildPhases phases;
-        CatMeshData mesh = CatMeshBuilder::detail::buildCat(&phases);
+        CatMeshData mesh = CatMeshBuilder::detail::buildCat(&phases, cell);
         benchmark::DoNotOptimize(mesh.vertices.data());
         sum.sampling += phases.sampling;
         sum.nets += phases.nets;
@@ -69,6 +71,6 @@ void BM_BuildCat(benchmark::State& state) {
     state.counters["relax_s"] = benchmark::Counter(sum.relax, perBuild);
     state.counters["parts_s"] = benchmark::Counter(sum.parts, perBuild);
 }
-BENCHMARK(BM_BuildCat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildCat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -31,11 +31,11 @@ void checkInvariants(const CatMeshData& mesh, const char* after) {
 
 namespace detail {
 
-CatMeshData buildCat(BuildPhases* phases) {
+CatMeshData buildCat(BuildPhases* phases, float bodyCell) {
     CatMeshData mesh;
     BuildPhases local;
     BuildPhases& t = phases ? *phases : local;
-    buildBody(kBodyCell, mesh, &t);
+    buildBody(bodyCell, mesh, &t);
     checkInvariants(mesh, "the body");
 
     const auto start = std::chrono::steady_clock::now();
@@ -58,5 +58,7 @@ CatMeshData buildCat(BuildPhases* phases) {
 }  // namespace detail
 
 CatMeshData buildCat() { return detail::buildCat(nullptr); }
+
+CatMeshData buildCat(float bodyCell) { return detail::buildCat(nullptr, bodyCell); }
 
 }  // namespace CatMeshBuilder

@@ -16,10 +16,17 @@ namespace CatMeshBuilder {
 
 // The grid spacing of the body the program builds.
 inline constexpr float kBodyCell = 0.0085f;
+// The body of the lighter cat a software rasteriser draws live. At kBodyCell an adult's live
+// image (about 100 pixels a unit) has triangles smaller than a pixel, and llvmpipe shades a
+// block of pixels for each one, in every fur shell: at this spacing the triangles are about two
+// pixels across and an image costs a third as much, with the same outline and coat.
+inline constexpr float kLightBodyCell = 0.02f;
 
-// The whole cat from scratch: body at kBodyCell, ears left and right, eyes left and right,
-// whiskers, collar. Uses every core for the body; the result does not depend on how many.
+// The whole cat from scratch: body at kBodyCell (or `bodyCell`), ears left and right, eyes
+// left and right, whiskers, collar. Uses every core for the body; the result does not depend
+// on how many.
 CatMeshData buildCat();
+CatMeshData buildCat(float bodyCell);
 
 // Bakes the vertex found at p: moves it onto the sculpted surface and gives it its normal,
 // occlusion, hair, region, coat masks and four strongest bones (raw, unsmoothed weights).
@@ -81,7 +88,7 @@ SurfaceNet surfaceNet(float cell, BuildPhases* phases = nullptr);
 
 // buildBody and buildCat, timing their phases into *phases when it is not null.
 void buildBody(float cell, CatMeshData& mesh, BuildPhases* phases);
-CatMeshData buildCat(BuildPhases* phases);
+CatMeshData buildCat(BuildPhases* phases, float bodyCell = kBodyCell);
 
 }  // namespace detail
 }  // namespace CatMeshBuilder

@@ -85,7 +85,7 @@ bool GpuCatRenderer::encode(const CatDrawRequest& request, const CatSkeleton& sk
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
-    const MeshRanges r = ranges();
+    const MeshRanges r = onCpu ? liveRanges_ : ranges();
     depthOn();
     culling(options_.culling);
     glBindVertexArray(onCpu ? cpuVao_ : vao_);

@@ -53,7 +53,11 @@ GpuCatRenderer::GpuCatRenderer() : GpuCatRenderer(Options{}) {}
 
 GpuCatRenderer::GpuCatRenderer(Options options)
     : options_(std::move(options)), graveyard_(std::make_shared<GlGraveyard>()) {
-    if (!options_.buildMesh) options_.buildMesh = [] { return CatMeshBuilder::buildCat(); };
+    if (!options_.buildMesh) {
+        options_.buildMesh = [] { return CatMeshBuilder::buildCat(); };
+        if (!options_.buildLiveMesh)
+            options_.buildLiveMesh = [] { return CatMeshBuilder::buildCat(CatMeshBuilder::kLightBodyCell); };
+    }
     if (!options_.log) options_.log = systemLog;
     std::shared_ptr<GlGraveyard> graveyard = graveyard_;
     thread_ = std::make_unique<RenderThread>([this, graveyard] {
@@ -130,9 +134,11 @@ void GpuCatRenderer::teardown() {
     cpuSkinning_ = false;
     const GLuint arrays[] = {vao_, emptyVao_, cpuVao_};
     glDeleteVertexArrays(3, arrays);
-    const GLuint buffers[] = {vertexBuffer_, indexBuffer_, uniformBuffer_, bonesBuffer_, skinnedBuffer_};
-    glDeleteBuffers(5, buffers);
+    const GLuint buffers[] = {vertexBuffer_,  indexBuffer_,     uniformBuffer_,  bonesBuffer_,
+                              skinnedBuffer_, liveVertexBuffer_, liveIndexBuffer_};
+    glDeleteBuffers(7, buffers);
     vao_ = emptyVao_ = cpuVao_ = vertexBuffer_ = indexBuffer_ = uniformBuffer_ = bonesBuffer_ = skinnedBuffer_ = 0;
+    liveVertexBuffer_ = liveIndexBuffer_ = 0;
     graveyard_->deleteAll();
     context_.reset();
 }
@@ -201,9 +207,11 @@ void GpuCatRenderer::prepareOnThread() {
     }
     start = std::chrono::steady_clock::now();
     const CatMeshData mesh = options_.buildMesh();
+    std::optional<CatMeshData> liveMesh;
+    if (cpuPipelines_ && options_.buildLiveMesh) liveMesh = options_.buildLiveMesh();
     times.mesh = secondsSince(start);
     start = std::chrono::steady_clock::now();
-    meshUploaded_ = uploadMesh(mesh);
+    meshUploaded_ = uploadMesh(mesh, liveMesh ? &*liveMesh : nullptr);
     times.upload = secondsSince(start);
     ready_ = true;
     start = std::chrono::steady_clock::now();
@@ -217,12 +225,17 @@ void GpuCatRenderer::prepareOnThread() {
     times_ = times;
 }
 
-bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {
+namespace {
+
+// Uploads a mesh's vertices into `vertexBuffer` and its index lists, in the order fur, eyes,
+// whiskers, collar, into `indexBuffer`, with the ranges they take. The index buffer is bound to
+// the vertex array bound at the call. False when the driver could not make either.
+bool uploadBuffers(const CatMeshData& mesh, GLuint& vertexBuffer, GLuint& indexBuffer,
+                   GpuCatRenderer::MeshRanges& ranges) {
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.furIndices.size() + mesh.eyeIndices.size() + mesh.whiskerIndices.size() +
                     mesh.collarIndices.size());
-    MeshRanges ranges;
-    const auto append = [&indices](const std::vector<std::uint32_t>& list, IndexRange& range) {
+    const auto append = [&indices](const std::vector<std::uint32_t>& list, GpuCatRenderer::IndexRange& range) {
         range.lower = indices.size();
         indices.insert(indices.end(), list.begin(), list.end());
         range.upper = indices.size();
@@ -233,6 +246,23 @@ bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {
     append(mesh.collarIndices, ranges.collar);
     ranges.indexCount = indices.size();
 
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(CatVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    const bool vertexOk = glGetError() == GL_NO_ERROR;
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const bool indexOk = glGetError() == GL_NO_ERROR;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return vertexOk && indexOk;
+}
+
+}  // namespace
+
+bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh, const CatMeshData* liveMesh) {
     GlReadBack::clearErrors();
     glGenVertexArrays(1, &vao_);
     glGenVertexArrays(1, &emptyVao_);
@@ -244,43 +274,38 @@ bool GpuCatRenderer::uploadMesh(const CatMeshData& mesh) {
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kBonesBlockBytes), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
 
+    MeshRanges ranges;
     glBindVertexArray(vao_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(CatVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    const bool vertexOk = glGetError() == GL_NO_ERROR;
+    const bool uploaded = uploadBuffers(mesh, vertexBuffer_, indexBuffer_, ranges);
     CatVertexLayout::apply(vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    const bool indexOk = glGetError() == GL_NO_ERROR;
     glBindVertexArray(0);
 
-    bool skinnedOk = true;
-    if (cpuPipelines_ && vertexOk && indexOk) {
-        restVertices_ = mesh.vertices;
-        skinned_.assign(mesh.vertices.size(), CatSkinned{});
+    if (cpuPipelines_ && uploaded) {
+        // The live images' mesh: the lighter one in buffers of its own, or the uploaded one.
+        glGenVertexArrays(1, &cpuVao_);
+        glBindVertexArray(cpuVao_);
+        bool liveOk = true;
+        liveRanges_ = ranges;
+        if (liveMesh) liveOk = uploadBuffers(*liveMesh, liveVertexBuffer_, liveIndexBuffer_, liveRanges_);
+        const CatMeshData& drawn = liveMesh ? *liveMesh : mesh;
+        if (!liveMesh) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        restVertices_ = drawn.vertices;
+        skinned_.assign(drawn.vertices.size(), CatSkinned{});
         glGenBuffers(1, &skinnedBuffer_);
         glBindBuffer(GL_ARRAY_BUFFER, skinnedBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skinned_.size() * sizeof(CatSkinned)), nullptr,
                      GL_STREAM_DRAW);
-        glGenVertexArrays(1, &cpuVao_);
-        glBindVertexArray(cpuVao_);
-        CatVertexLayout::applyCpuSkinned(vertexBuffer_, skinnedBuffer_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        CatVertexLayout::applyCpuSkinned(liveMesh ? liveVertexBuffer_ : vertexBuffer_, skinnedBuffer_);
         glBindVertexArray(0);
-        skinnedOk = glGetError() == GL_NO_ERROR;
-        cpuSkinning_ = skinnedOk;
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        cpuSkinning_ = liveOk && glGetError() == GL_NO_ERROR;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     {
         std::lock_guard lock(infoMutex_);
         ranges_ = ranges;
     }
     // A buffer the driver could not make leaves the renderer ready with nothing to draw.
-    return vertexOk && indexOk;
+    return uploaded;
 }
 
 void GpuCatRenderer::warmUp() {

@@ -52,6 +52,11 @@ public:
         bool noDevice = false;
         // The mesh to upload; the whole cat by default. Runs on the render thread.
         std::function<CatMeshData()> buildMesh;
+        // The lighter mesh that a software rasteriser's live images draw, skinned on the
+        // processor; portraits, sheets and renderNow keep buildMesh's. Unset, the live images
+        // draw buildMesh's mesh too. Runs on the render thread, only on a software rasteriser.
+        // With the default buildMesh it defaults to the whole cat at kLightBodyCell.
+        std::function<CatMeshData()> buildLiveMesh;
         // Edits the program texts before they are compiled.
         CatPipelines::SourceEdit editSource;
         // Receives the one line written when the shaders fail; the system log by default.
@@ -129,7 +134,7 @@ private:
     bool sizeAllowed(int size) const { return size > 0 && size <= maxCanvas_; }
     void createContext();
     void prepareOnThread();
-    bool uploadMesh(const CatMeshData& mesh);
+    bool uploadMesh(const CatMeshData& mesh, const CatMeshData* liveMesh);
     void warmUp();
     Targets makeTargetsOnThread(int size, int scale = 2);
     ImageRef renderOnThread(const CatDrawRequest& request, const std::optional<CatSkeleton>& skeleton,
@@ -158,12 +163,15 @@ private:
     std::uint32_t uniformBuffer_ = 0, bonesBuffer_ = 0;
     bool meshUploaded_ = false;
     // Skinning on the processor (a software rasteriser only): the programs, the rest-pose
-    // vertices, the skinned list of the last image and its buffer and vertex array.
+    // vertices, the skinned list of the last image and its buffer and vertex array, and the
+    // lighter mesh's own buffers and ranges (its buffers are 0 when it draws the uploaded mesh).
     std::optional<CatPipelines> cpuPipelines_;
     std::atomic<bool> cpuSkinning_{false};
     std::vector<CatVertex> restVertices_;
     std::vector<CatSkinned> skinned_;
     std::uint32_t cpuVao_ = 0, skinnedBuffer_ = 0;
+    std::uint32_t liveVertexBuffer_ = 0, liveIndexBuffer_ = 0;
+    MeshRanges liveRanges_;
     std::unordered_map<int, Targets> targetCache_;
 
     std::unique_ptr<LiveRenderer> live_;

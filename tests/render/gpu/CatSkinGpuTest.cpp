@@ -331,3 +331,39 @@ TEST_F(CatSkinImages, CpuSkinnedImagesMatchTheShaderSkinned) {
         EXPECT_LE(off, size * size / 100) << off << " pixels differ by more than 8/255";
     }
 }
+
+// A software rasteriser's live images draw the lighter live mesh; everything else draws the
+// uploaded one. Here the uploaded mesh has no body and the live one has: only the processor-
+// skinned image shows a body.
+TEST_F(CatSkinImages, LiveImagesDrawTheLiveMesh) {
+    GpuCatRenderer::Options options = partsOptions();
+    options.buildLiveMesh = coarseCat;
+    REQUIRE_READY(std::move(options));
+    if (!renderer->skinsOnCpu()) GTEST_SKIP() << "the live mesh is made for the software rasteriser";
+
+    constexpr int size = 120;
+    CatDrawRequest request;
+    request.pose = CatClips::stand(1.0f);
+    request.yaw = 0.4f;
+    request.coat = CatCoats::all().front().coat;
+    request.size = size;
+    request.pixelsPerUnit = 52.0f;
+    request.origin = {0.5f, 0.2f};
+    request.shells = 3;
+    const CatSkeleton skeleton = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
+    const CatRenderer::Targets targets = renderer->makeTargets(size);
+    ASSERT_TRUE(targets);
+    ImageRef parts, live;
+    ASSERT_TRUE(renderer->runOnRenderThread([&] {
+        if (renderer->encode(request, skeleton, *targets, CatSkinning::shader)) parts = renderer->readBack(*targets, size);
+        if (renderer->encode(request, skeleton, *targets, CatSkinning::cpu)) live = renderer->readBack(*targets, size);
+    }));
+    ASSERT_TRUE(parts && live);
+    int partsCovered = 0, liveCovered = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            partsCovered += alphaAt(*parts, x, y) > 128;
+            liveCovered += alphaAt(*live, x, y) > 128;
+        }
+    EXPECT_GT(liveCovered, 3 * partsCovered + size * size / 40) << partsCovered << " against " << liveCovered;
+}
