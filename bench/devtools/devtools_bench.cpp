@@ -2,10 +2,13 @@
 // one sheet cell, the outline's render and scan, and the scan alone. Run as
 // `taskset -c 0,1 env LP_NUM_THREADS=2 build/release/bench/bench_devtools` for the 2-core
 // figures. The one-shell cell is the baseline: the same render with the fur shells left out.
+// "cpu_ms" is the processor time of every thread of the process per image, which moves less
+// than the wall time when other programs share the cores.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include <QImage>
 
@@ -24,6 +27,29 @@ bool ready() {
     return isReady;
 }
 
+// The process's processor time, the rasteriser's threads included.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Reports the process's processor time per iteration, in milliseconds, as "cpu_ms".
+class ProcessTime {
+public:
+    explicit ProcessTime(benchmark::State& state) : state_(state), start_(processSeconds()) {}
+    ~ProcessTime() {
+        state_.counters["cpu_ms"] = benchmark::Counter(1e3 * (processSeconds() - start_),
+                                                       benchmark::Counter::kAvgIterations);
+    }
+    ProcessTime(const ProcessTime&) = delete;
+    ProcessTime& operator=(const ProcessTime&) = delete;
+
+private:
+    benchmark::State& state_;
+    double start_;
+};
+
 CatDrawRequest cell(int shells) {
     CatDrawRequest r = CatSheet::request(CatPose(), 0.55f, 400, 140.0f, {0.5f, 0.17f});
     r.shells = shells;
@@ -38,6 +64,7 @@ void BM_SheetCell(benchmark::State& state) {
     }
     const CatDrawRequest r = cell(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(CatSheet::render(r));  // the targets are made outside the loop
+    const ProcessTime time(state);
     for (auto _ : state) benchmark::DoNotOptimize(CatSheet::render(r));
 }
 BENCHMARK(BM_SheetCell)->Arg(18)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -49,6 +76,7 @@ void BM_Outline(benchmark::State& state) {
         return;
     }
     benchmark::DoNotOptimize(CatSheet::outline());
+    const ProcessTime time(state);
     for (auto _ : state) benchmark::DoNotOptimize(CatSheet::outline());
 }
 BENCHMARK(BM_Outline)->Unit(benchmark::kMillisecond)->UseRealTime();
