@@ -264,4 +264,11 @@ QIcon icon(Icon which, const QColor& color) {
     return result;
 }
 
+QIcon icon(Icon which, const QColor& color, const QColor& selectedColor) {
+    QIcon result = icon(which, color);
+    for (const int size : {16, 22, 32, 48, 64})
+        result.addPixmap(pixmap(which, size, selectedColor, 1), QIcon::Selected);
+    return result;
+}
+
 }  // namespace Icons

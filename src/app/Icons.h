@@ -35,5 +35,7 @@ void paint(QPainter& painter, Icon icon, const QRectF& box, const QColor& color)
 QPixmap pixmap(Icon icon, int points, const QColor& color, qreal devicePixelRatio = 2);
 // The icon at the sizes toolbars, buttons and lists ask for.
 QIcon icon(Icon icon, const QColor& color);
+// The same, drawn in `selectedColor` where a view shows it selected (on the highlight fill).
+QIcon icon(Icon icon, const QColor& color, const QColor& selectedColor);
 
 }  // namespace Icons

@@ -14,9 +14,11 @@ WindowSidebar::WindowSidebar(WindowNavigation& navigation, QWidget* parent)
     setMaximumWidth(220);
     setIconSize({18, 18});
     setFrameShape(QFrame::NoFrame);
+    // The selected row is filled with the accent: its icon takes the text's colour there.
     const QColor tint = TextStyle::color(TextStyle::Tone::accent, palette());
+    const QColor selectedTint = palette().color(QPalette::HighlightedText);
     for (const WindowPage page : allCases<WindowPage>())
-        addItem(new QListWidgetItem(Icons::icon(WindowPages::symbol(page), tint),
+        addItem(new QListWidgetItem(Icons::icon(WindowPages::symbol(page), tint, selectedTint),
                                     QString::fromUtf8(WindowPages::title(page))));
     select(navigation_.page());
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "app/HoldingBar.h"
 #include "app/SaveBar.h"
 #include "app/WindowSidebar.h"
@@ -40,6 +42,32 @@ TEST_F(WindowContentTest, TheGoMenuSelectsThePageInTheSidebar) {
     content->sidebar()->setCurrentRow(WindowPages::index(WindowPage::journal));
     EXPECT_EQ(navigation->page(), WindowPage::journal);
     EXPECT_EQ(content->heading()->text(), "Journal");
+}
+
+// The selected row is filled with the accent the other rows' icons are drawn in: its own icon
+// must stand out from that fill.
+TEST_F(WindowContentTest, TheSelectedRowShowsItsIcon) {
+    openWindow();
+    for (const WindowPage page : {WindowPage::toys, WindowPage::home}) {
+        SCOPED_TRACE(std::string(WindowPages::title(page)));
+        navigation->setPage(page);
+        turn(3);
+        WindowSidebar* sidebar = content->sidebar();
+        const QImage image = sidebar->viewport()->grab().toImage();
+        const QRect rect = sidebar->visualItemRect(row(page));
+        const QRgb fill = image.pixel(rect.right() - 2, rect.center().y());
+        ASSERT_NE(fill & 0xffffff, QColor(Qt::white).rgb() & 0xffffff) << "the selected row has no fill";
+        int differing = 0;
+        const int iconRight = rect.left() + sidebar->iconSize().width() + 6;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x < iconRight; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(fill)) + std::abs(qGreen(p) - qGreen(fill)) + std::abs(qBlue(p) - qBlue(fill)) > 90)
+                    ++differing;
+            }
+        EXPECT_GT(differing, 20);
+    }
+    picture("window-sidebar-selected.png");
 }
 
 TEST_F(WindowContentTest, ClearingTheSelectionGoesHome) {
