@@ -335,6 +335,8 @@ private:
     void followPointer(Point p, bool primaryDown);
     void updateRubbing(double dt);
     bool catUnder(Point p) const;                        // on screen and p inside its hit rectangle
+    // The frontmost tracked window under p is one of the program's own, such as the main window.
+    bool overOwnWindow(Point p) const;
     void finishPress(Point p);
     void refuseToBeHeld(std::shared_ptr<CatActor> cat);
     void appendCursorThings(std::vector<Sprite>& out) const;

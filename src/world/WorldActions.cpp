@@ -118,7 +118,7 @@ void World::putOut(const Food& food, std::optional<Point> at) {
 
 void World::tossToy(const Toy& toy, std::optional<Point> at) {
     gaveAttention(0.05);
-    if (toy.style == Toy::Style::laser || toy.style == Toy::Style::wand) {
+    if (toy.followsCursor()) {
         startCursorToy(toy);
         return;
     }

@@ -90,6 +90,12 @@ bool World::catUnder(Point p) const {
     return cat && cat->hitRect().contains(p);
 }
 
+bool World::overOwnWindow(Point p) const {
+    for (const TrackedWindow& w : tracker.windows())
+        if (w.frame.contains(p)) return w.pid == desktop.ownPid();
+    return false;
+}
+
 void World::updateMouseGate() {
     bool hit = catUnder(mouse);
     if (!hit) {
@@ -97,7 +103,9 @@ void World::updateMouseGate() {
             return !item->isCarried && !item->gone && distance(item->pos, mouse) < itemReach * item->radius;
         });
     }
-    const bool captureAll = dragging || placing.has_value();
+    // A placing takes every click but those on the program's own windows: the main window's
+    // own button cancels it.
+    const bool captureAll = dragging || (placing && !overOwnWindow(mouse));
     overlays.setInteractive(hit, mouse, captureAll);
 }
 
@@ -116,6 +124,8 @@ std::shared_ptr<WorldItem> World::itemHit(Point p) const {
 
 void World::overlayMouseDown(Point p) {
     if (placing) {
+        // The panels took the click before the gate saw the pointer over our own window.
+        if (overOwnWindow(p)) return;
         const Placing what = *placing;
         placing.reset();
         syncLive();

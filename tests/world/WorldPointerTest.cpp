@@ -434,6 +434,39 @@ TEST_F(WorldPointer, APlacingClickPutsTheThingDownThere) {
     EXPECT_FALSE(world->pressedItem) << "nothing else happens";
 }
 
+// The main window lies under the panels: while placing, its own buttons (the holding bar's
+// Cancel) must still take their clicks, unless another application's window covers it there.
+TEST_F(WorldPointer, APlacingLeavesClicksOnOurOwnWindowsToThem) {
+    catOnScreen(friendTrust);
+    // Server rectangles, y down on a 900-point-high screen: the editor covers the main
+    // window's right part.
+    sim.facts.windowList = std::vector<platform::RawWindow>{
+        {2, 0, Rect{500, 100, 400, 300}, std::nullopt, 100, "Editor"},
+        {1, 0, Rect{100, 100, 600, 400}, std::nullopt, sim.facts.ownPid, "mewbarrow"},
+    };
+    const Point overOurs{300, 600};
+    const Point overEditor{600, 700};
+    sim.advance(0.5);
+    world->beginPlacing(Food::all().front());
+
+    sim.facts.pointer.pos = overOurs;
+    sim.advance(0.1);
+    for (const auto& panel : sim.liveOverlays()) EXPECT_TRUE(panel->clickThrough) << "over our window";
+    // A click the panels took before the gate caught up puts nothing down there.
+    world->overlayMouseDown(overOurs);
+    EXPECT_TRUE(world->placing);
+    EXPECT_TRUE(world->items.empty());
+
+    for (const Point p : {overEditor, besideCat()}) {
+        sim.facts.pointer.pos = p;
+        sim.advance(0.1);
+        for (const auto& panel : sim.liveOverlays()) EXPECT_FALSE(panel->clickThrough) << p.x << "," << p.y;
+    }
+    world->overlayMouseDown(overEditor);
+    EXPECT_FALSE(world->placing);
+    ASSERT_EQ(world->items.size(), 1u);
+}
+
 TEST_F(WorldPointer, RightClicksChooseTheMenu) {
     catOnScreen(friendTrust);
     // A find lying on the cat: the cat's menu, never the find's.
