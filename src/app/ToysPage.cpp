@@ -18,12 +18,12 @@ ToysPage::ToysPage(const PageContext& context, QWidget* parent) : CataloguePage(
     World* world = &context_.world;
     for (const Toy& toy : Toy::all()) {
         ThingCard* card = addCard(toy.emoji, toy.name, toy.note, [world, toy] {
-            if (onCursor(toy))
+            if (toy.followsCursor())
                 world->tossToy(toy);
             else
                 world->beginPlacing(toy);
         });
-        if (onCursor(toy)) card->setBadge(QStringLiteral("On your cursor"));
+        if (toy.followsCursor()) card->setBadge(QStringLiteral("On your cursor"));
     }
     connect(&context_.bridge, &StoreBridge::changed, this, &ToysPage::refresh);
     refresh();
@@ -34,4 +34,3 @@ void ToysPage::refresh() {
                                                                                             : notPlayingIntro));
 }
 
-bool ToysPage::onCursor(const Toy& toy) { return toy.style == Toy::Style::laser || toy.style == Toy::Style::wand; }

@@ -2,8 +2,6 @@
 
 #include "app/CataloguePage.h"
 
-struct Toy;
-
 // The eleven toys. The laser and the wand go on the cursor at once; every other toy arms the
 // world's placing. The introduction says whether the cat plays yet; the cards work either way.
 class ToysPage : public CataloguePage {
@@ -12,7 +10,4 @@ public:
 
     // Rewrites the introduction from the cat's stage; writes nothing.
     void refresh();
-
-    // The toys that follow the pointer instead of being put down.
-    static bool onCursor(const Toy& toy);
 };

@@ -9,7 +9,6 @@
 
 // A toy of the catalogue; not saved.
 struct Toy {
-    // `laser` and `wand` follow the pointer instead of being put down.
     enum class Style { thrown, scurry, flutter, floaty, bubbles, laser, wand };
 
     std::string id;
@@ -21,6 +20,9 @@ struct Toy {
     double gravityScale = 1;  // factor on gravity
     double drag = 0;
     double radius = 0;        // points
+
+    // The laser and the wand follow the pointer instead of being put down.
+    bool followsCursor() const { return style == Style::laser || style == Style::wand; }
 
     bool operator==(const Toy&) const = default;
 
