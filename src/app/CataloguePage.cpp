@@ -17,9 +17,6 @@ CataloguePage::CataloguePage(const PageContext& context, const QString& introduc
     grid_ = new AdaptiveGrid(cellWidth, spacing);
     column_->addWidget(intro_);
     column_->addWidget(grid_);
-    // The scroller took the column before it had a layout and keeps its old size hints (none,
-    // and no height for width) until told they changed.
-    content()->updateGeometry();
 }
 
 ThingCard* CataloguePage::card(const QString& name) const {

@@ -1,5 +1,6 @@
 #include "app/PageScroll.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 PageScroll::PageScroll(QWidget* content, QWidget* parent) : QScrollArea(parent), content_(content) {
@@ -15,4 +16,12 @@ PageScroll::PageScroll(QWidget* content, QWidget* parent) : QScrollArea(parent),
     column->addWidget(content_);
     column->addStretch(1);
     setWidget(padded);
+    content_->installEventFilter(this);
+}
+
+bool PageScroll::eventFilter(QObject* watched, QEvent* event) {
+    // A page fills its content after handing it over: the column keeps the hints it read then
+    // (none, and no height for width) until told that they changed.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) content_->updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }

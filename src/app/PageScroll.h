@@ -10,6 +10,9 @@ public:
 
     QWidget* content() const { return content_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* content_;
 };
