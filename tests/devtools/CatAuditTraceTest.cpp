@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
-#include <stdexcept>
-#include <clocale>
 #include <cstdio>
-#include <locale>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "MemoryStream.h"
 #include "devtools/CatAudit.h"
+#include "support/DecimalCommaLocale.h"
 
 namespace {
 
@@ -116,19 +114,12 @@ void checkRows() {
 TEST(AuditTrace, ArgumentTable) { checkRows(); }
 
 TEST(AuditTrace, ArgumentTableUnderADecimalCommaLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    try {
-        // Sets the C locale too, as a QGuiApplication would.
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/setup makes it)";
-    }
+    const DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << DecimalCommaLocale::missing;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");  // the locale is in force
     checkRows();
-    std::locale::global(std::locale::classic());
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(AuditTrace, LegOutsideTheFourIsNeverIndexed) {

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <filesystem>
-#include <locale>
 #include <optional>
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "devtools/ReportCommands.h"
 #include "model/CatCoats.h"
 #include "model/Find.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/OffscreenGui.h"
 #include "world/WorldItem.h"
 #include "GoldenText.h"
@@ -410,12 +408,8 @@ TEST_F(ReportCommandsTest, TheFrameDumpWritesEveryThirdImageThenStops) {
 }
 
 TEST_F(ReportCommandsTest, LinesKeepTheirPointUnderADecimalCommaLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/setup makes it)";
-    }
+    DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << DecimalCommaLocale::missing;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");
@@ -426,8 +420,7 @@ TEST_F(ReportCommandsTest, LinesKeepTheirPointUnderADecimalCommaLocale) {
     const std::string stateText = state();
     const std::string perfText = DevReports::perfLine(*world, {});
     const std::string windowText = DevReports::windowLine({"X", true, 3, {0.5, 1.5, 2, 3}, false});
-    std::locale::global(std::locale::classic());
-    std::setlocale(LC_ALL, previous.c_str());
+    locale.restore();
     EXPECT_NE(stateText.find(" trust=12.5 "), std::string::npos) << stateText;
     EXPECT_NE(stateText.find(" mind=t0.20 h0.20 "), std::string::npos) << stateText;
     EXPECT_NE(perfText.find(" p50=12.5ms "), std::string::npos) << perfText;
