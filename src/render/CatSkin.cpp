@@ -12,9 +12,12 @@
 namespace CatSkin {
 namespace {
 
-// skinAll's OpenMP team, and the vertex count below which it skins on the calling thread.
+// skinAll's OpenMP team, and the vertex count below which it skins on the calling thread. The
+// software rasteriser's live mesh (about 8,500 vertices, well under a millisecond) stays on this
+// thread: after each image a team's idle threads spin-wait, which cost more processor time than
+// the skinning itself.
 constexpr int kSkinThreads = 4;
-constexpr std::ptrdiff_t kSkinAlone = 4096;
+constexpr std::ptrdiff_t kSkinAlone = 16384;
 
 float smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
