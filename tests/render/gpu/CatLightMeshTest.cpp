@@ -1,7 +1,6 @@
 // The lighter mesh that a software rasteriser draws live against the whole cat, at the sizes of
 // an adult's live image on 1x and 2x screens: the same cat to the eye. The fur's pattern moves a
-// little with the coarser triangles; the outline and the colours stay. Both meshes are built in full, so this runs
-// with the long tests.
+// little with the coarser triangles; the outline and the colours stay.
 
 #include "RendererFixture.h"
 
