@@ -57,11 +57,8 @@ TEST_F(CatLightMesh, LiveImagesLookLikeTheWholeCat) {
         request.time = 4.0f;
         request.shells = 3;
         const CatSkeleton skeleton = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
-        ImageRef whole, light;
-        ASSERT_TRUE(renderer->runOnRenderThread([&] {
-            if (renderer->encode(request, skeleton, *targets, CatSkinning::shader)) whole = renderer->readBack(*targets, size);
-            if (renderer->encode(request, skeleton, *targets, CatSkinning::cpu)) light = renderer->readBack(*targets, size);
-        }));
+        // The shaders skin the uploaded whole mesh; the processor skins the live one.
+        const auto [whole, light] = drawBothSkinnings(request, skeleton, targets);
         ASSERT_TRUE(whole && light);
         writePicture(*whole, ("light_mesh_whole_" + name + ".png").c_str());
         writePicture(*light, ("light_mesh_light_" + name + ".png").c_str());

@@ -308,12 +308,7 @@ TEST_F(CatSkinImages, CpuSkinnedImagesMatchTheShaderSkinned) {
         request.time = 4.0f;
         request.shells = 3;
         const CatSkeleton skeleton = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
-        ImageRef shaded, cpu;
-        ASSERT_TRUE(renderer->runOnRenderThread([&] {
-            if (renderer->encode(request, skeleton, *targets, CatSkinning::shader))
-                shaded = renderer->readBack(*targets, size);
-            if (renderer->encode(request, skeleton, *targets, CatSkinning::cpu)) cpu = renderer->readBack(*targets, size);
-        }));
+        const auto [shaded, cpu] = drawBothSkinnings(request, skeleton, targets);
         ASSERT_TRUE(shaded && cpu);
         writePicture(*shaded, (std::string("skin_gpu_") + row.name + ".png").c_str());
         writePicture(*cpu, (std::string("skin_cpu_") + row.name + ".png").c_str());
@@ -353,11 +348,7 @@ TEST_F(CatSkinImages, LiveImagesDrawTheLiveMesh) {
     const CatSkeleton skeleton = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
     const CatRenderer::Targets targets = renderer->makeTargets(size);
     ASSERT_TRUE(targets);
-    ImageRef parts, live;
-    ASSERT_TRUE(renderer->runOnRenderThread([&] {
-        if (renderer->encode(request, skeleton, *targets, CatSkinning::shader)) parts = renderer->readBack(*targets, size);
-        if (renderer->encode(request, skeleton, *targets, CatSkinning::cpu)) live = renderer->readBack(*targets, size);
-    }));
+    const auto [parts, live] = drawBothSkinnings(request, skeleton, targets);
     ASSERT_TRUE(parts && live);
     int partsCovered = 0, liveCovered = 0;
     for (int y = 0; y < size; ++y)

@@ -75,6 +75,23 @@ protected:
         return options;
     }
 
+    // `request` drawn into `targets` twice on the render thread: skinned by the shaders and on
+    // the processor. A draw that fails leaves its image null.
+    struct BothSkinnings {
+        ImageRef shaded, cpu;
+    };
+    BothSkinnings drawBothSkinnings(const CatDrawRequest& request, const CatSkeleton& skeleton,
+                                    const CatRenderer::Targets& targets) {
+        BothSkinnings images;
+        EXPECT_TRUE(renderer->runOnRenderThread([&] {
+            if (renderer->encode(request, skeleton, *targets, CatSkinning::shader))
+                images.shaded = renderer->readBack(*targets, request.size);
+            if (renderer->encode(request, skeleton, *targets, CatSkinning::cpu))
+                images.cpu = renderer->readBack(*targets, request.size);
+        }));
+        return images;
+    }
+
     void TearDown() override {
         if (!installed) return;
         renderer->shutdown();
