@@ -4,17 +4,6 @@
 
 namespace HomeTexts {
 
-std::string_view stageDescription(TrustStage stage) {
-    switch (stage) {
-    case TrustStage::stranger: return "Keeps to the edge of the screen. Keep your cursor well away and it may take a treat.";
-    case TrustStage::visitor: return "Drops by now and then. Move slowly and it'll let you stroke it.";
-    case TrustStage::regular: return "Explores your windows and stays a while.";
-    case TrustStage::friend_: return "Comes to see you, sits on the window you're using, and lets you pick it up.";
-    case TrustStage::shadow: return "Lives here now. Goes where you go.";
-    }
-    return {};
-}
-
 std::string_view askHint(TrustStage stage) {
     return stage < TrustStage::regular ? "It doesn't come when called yet. It'll look at you, though."
                                        : "It comes when you call. Mostly.";

@@ -24,8 +24,6 @@ struct Figure {
     std::string digits() const { return std::to_string(value); }
 };
 
-// What the stage means, for the stage card.
-std::string_view stageDescription(TrustStage stage);
 // Under the "Ask" card's buttons: whether calling works yet.
 std::string_view askHint(TrustStage stage);
 
