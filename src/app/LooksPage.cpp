@@ -138,12 +138,19 @@ const std::array<RGB, 6>& LooksPage::eyes() {
 }
 
 QString LooksPage::nameFrom(const QString& typed) {
-    const QString trimmed = typed.trimmed();
+    // A pasted line break shows as a space in the field; the name keeps that space, never a
+    // second line in the headers and the journal.
+    QString flat = typed;
+    for (QChar& c : flat)
+        if (c.category() == QChar::Other_Control || c == u'\u2028' || c == u'\u2029') c = u' ';
+    const QString trimmed = flat.trimmed();
+    // Twenty graphemes can still be thousands of code units of combining marks.
+    constexpr qsizetype mostUnits = 128;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
     qsizetype end = 0;
     for (int count = 0; count < nameLength; ++count) {
         const qsizetype next = graphemes.toNextBoundary();
-        if (next < 0) break;
+        if (next < 0 || next > mostUnits) break;
         end = next;
     }
     return trimmed.left(end);
