@@ -17,6 +17,7 @@
 #include "app/SliderScale.h"
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
+#include "app/WheelGuard.h"
 #include "world/World.h"
 
 namespace {
@@ -141,6 +142,7 @@ QSlider* SettingsPage::addSlider(QGroupBox* section, const char* label, double S
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setRange(0, sliderSteps);
     formOf(section)->addRow(QString::fromUtf8(label), slider);
+    WheelGuard::install(slider);
     sliders_.push_back({field, low, high, slider});
     connect(slider, &QSlider::valueChanged, this, [this, field, low, high](int position) {
         const double value = valueAt(position, low, high);
