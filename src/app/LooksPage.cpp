@@ -23,6 +23,7 @@
 #include "app/CoatCell.h"
 #include "app/LooksEdits.h"
 #include "app/PortraitQueue.h"
+#include "app/SegmentedPicker.h"
 #include "app/SliderScale.h"
 #include "app/StoreBridge.h"
 #include "app/Swatch.h"
@@ -88,35 +89,14 @@ QHBoxLayout* addRow(QVBoxLayout* body, const char* label) {
     return row;
 }
 
-// Checkable buttons side by side, one of them checked at a time.
 template <std::size_t N>
 QWidget* segments(QButtonGroup* group, const std::array<QString, N>& titles, std::array<QToolButton*, N>& buttons) {
-    auto* strip = new QWidget;
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    group->setExclusive(true);
-    for (std::size_t i = 0; i < N; ++i) {
-        auto* button = new QToolButton;
-        button->setText(titles[i]);
-        button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        group->addButton(button, static_cast<int>(i));
-        row->addWidget(button);
-        buttons[i] = button;
-    }
-    row->addStretch(1);
-    return strip;
+    return SegmentedPicker::make(group, titles, buttons);
 }
 
-// Checks the one button without telling anyone.
 template <std::size_t N>
 void check(QButtonGroup* group, const std::array<QToolButton*, N>& buttons, std::size_t which) {
-    const QSignalBlocker groupBlocker(group);
-    for (std::size_t i = 0; i < N; ++i) {
-        const QSignalBlocker blocker(buttons[i]);
-        if (i == which) buttons[i]->setChecked(true);
-    }
+    SegmentedPicker::check(group, buttons, which);
 }
 
 std::size_t indexOf(LifeStage stage) {

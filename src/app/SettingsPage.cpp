@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
+#include "app/SegmentedPicker.h"
 #include "app/SliderScale.h"
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
@@ -60,27 +60,15 @@ SettingsPage::SettingsPage(const PageContext& context, AutostartEntry login, QWi
     items->addStretch(1);
 
     QGroupBox* behaves = sections_[0];
-    auto* segments = new QWidget;
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
     energyGroup_ = new QButtonGroup(this);
-    energyGroup_->setExclusive(true);
-    const char* energyLabels[] = {"Sleepy", "Easygoing", "Lively"};
+    const std::array<QString, 3> energyTitles{QStringLiteral("Sleepy"), QStringLiteral("Easygoing"),
+                                              QStringLiteral("Lively")};
+    formOf(behaves)->addRow(QStringLiteral("Energy"), SegmentedPicker::make(energyGroup_, energyTitles, energy_));
     for (const Energy energy : allEnergies) {
-        auto* button = new QToolButton;
-        button->setText(QString::fromUtf8(energyLabels[static_cast<int>(energy)]));
-        button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        energyGroup_->addButton(button, static_cast<int>(energy));
-        segmentRow->addWidget(button);
-        energy_[static_cast<std::size_t>(energy)] = button;
-        connect(button, &QToolButton::toggled, this, [this, energy](bool checked) {
+        connect(energyButton(energy), &QToolButton::toggled, this, [this, energy](bool checked) {
             if (checked) write([energy](Settings& s) { s.energy = energy; });
         });
     }
-    segmentRow->addStretch(1);
-    formOf(behaves)->addRow(QStringLiteral("Energy"), segments);
     addToggle(behaves, "Explores your windows", &Settings::roamWindows);
     addToggle(behaves, "Comes to see you", &Settings::comesToYou);
     addToggle(behaves, "Brings you things it finds", &Settings::bringsFinds);
@@ -172,14 +160,7 @@ void SettingsPage::refresh() {
     const GameState& state = context_.bridge.store().state();
     const Settings& settings = state.settings;
 
-    {
-        const QSignalBlocker groupBlocker(energyGroup_);
-        for (const Energy energy : allEnergies) {
-            QToolButton* button = energyButton(energy);
-            const QSignalBlocker blocker(button);
-            button->setChecked(settings.energy == energy);
-        }
-    }
+    SegmentedPicker::check(energyGroup_, energy_, static_cast<std::size_t>(settings.energy));
     for (const Toggle& t : toggles_) {
         const QSignalBlocker blocker(t.box);
         t.box->setChecked(settings.*t.field);

@@ -2,10 +2,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <functional>
@@ -13,9 +15,11 @@
 
 #include "LooksFixture.h"
 #include "app/SettingsPage.h"
+#include "world/ArtPixels.h"
 
 // The value controls of the scrolling pages, the settings and the looks page: the wheel over a
-// slider scrolls the page unless the slider has the focus.
+// slider scrolls the page unless the slider has the focus, and a segmented picker shows its
+// choice in the highlight.
 
 namespace {
 
@@ -94,6 +98,49 @@ TEST_F(ValueControlsTest, TheWheelOverASliderScrollsThePageUntilTheSliderHasTheF
         EXPECT_NE(slider->value(), position);
         EXPECT_NE(store->state(), before);
         EXPECT_EQ(scroller()->value(), 0);
+    }
+}
+
+struct PickerCase {
+    const char* name;
+    WindowPage page;
+    std::function<QToolButton*(QWidget&)> chosen;
+    std::function<QToolButton*(QWidget&)> other;
+};
+
+TEST_F(ValueControlsTest, TheChosenSegmentIsFilledWithTheHighlight) {
+    auto looks = [](QWidget& p) -> LooksPage& { return dynamic_cast<LooksPage&>(p); };
+    auto settings = [](QWidget& p) -> SettingsPage& { return dynamic_cast<SettingsPage&>(p); };
+    const std::vector<PickerCase> cases{
+        {"Energy", WindowPage::settings, [=](QWidget& p) { return settings(p).energyButton(Energy::easygoing); },
+         [=](QWidget& p) { return settings(p).energyButton(Energy::lively); }},
+        {"Age", WindowPage::looks, [=](QWidget& p) { return looks(p).ageButton(LifeStage::teen); },
+         [=](QWidget& p) { return looks(p).ageButton(LifeStage::adult); }},
+        {"Charm", WindowPage::looks, [=](QWidget& p) { return looks(p).charmButton(Collar::Charm::star); },
+         [=](QWidget& p) { return looks(p).charmButton(Collar::Charm::none); }},
+    };
+    for (const PickerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* page = open(c.page);
+        QToolButton* chosen = c.chosen(*page);
+        QToolButton* other = c.other(*page);
+        ASSERT_TRUE(chosen->isChecked());
+        ASSERT_FALSE(other->isChecked());
+        const QColor fill = chosen->palette().color(QPalette::Highlight);
+        const QColor letters = chosen->palette().color(QPalette::HighlightedText);
+        // Left of the centred title, clear of the rounded corners.
+        auto inside = [](QToolButton* button) {
+            const QImage image = button->grab().toImage();
+            return image.pixelColor(4 * image.width() / button->width(), image.height() / 2);
+        };
+        EXPECT_EQ(inside(chosen).rgb(), fill.rgb());
+        const QColor plain = inside(other);
+        EXPECT_FALSE(ArtPixels::near(plain, fill.red(), fill.green(), fill.blue(), 40)) << plain.name().toStdString();
+        const QImage title = chosen->grab().toImage();
+        EXPECT_FALSE(ArtPixels::bounds(title, [&](const QColor& px) {
+                         return ArtPixels::near(px, letters.red(), letters.green(), letters.blue(), 8);
+                     }).isEmpty())
+            << "the title in the highlighted text's colour";
     }
 }
 
