@@ -3,15 +3,14 @@
 #include <QHBoxLayout>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/Card.h"
+#include "app/EmojiPixmap.h"
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
 #include "model/DeskObject.h"
-#include "world/Glyphs.h"
 #include "world/World.h"
 
 namespace {
@@ -19,16 +18,10 @@ namespace {
 using TextStyle::Font;
 using TextStyle::Tone;
 
-// The emoji drawn from the desktop art's glyph cache, a line of body text high: a label with the
-// emoji as text would have the colour font decode its bitmap again for every new row.
-QLabel* emojiLabel(const std::string& emoji) {
+// The emoji as tall as the name beside it.
+QLabel* emojiLabel(const std::string& emoji, const QFont& font, qreal devicePixelRatio) {
     auto* label = new QLabel;
-    const int points = QFontMetrics(TextStyle::font(Font::body)).height();
-    if (const ImageRef glyph = Glyphs::emoji(emoji, points)) {
-        QPixmap pixmap = QPixmap::fromImage(*glyph);
-        pixmap.setDevicePixelRatio(static_cast<qreal>(glyph->width()) / points);
-        label->setPixmap(pixmap);
-    }
+    label->setPixmap(EmojiPixmap::make(emoji, QFontMetrics(font).height(), devicePixelRatio));
     return label;
 }
 
@@ -94,8 +87,9 @@ void ObjectsPage::rebuildRows(const std::vector<Shown>& placed) {
         auto* widget = new QWidget;
         auto* line = new QHBoxLayout(widget);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(emojiLabel(object->emoji), 0, Qt::AlignVCenter);
-        line->addWidget(TextStyle::label(QString::fromStdString(object->name), Font::callout), 0, Qt::AlignVCenter);
+        QLabel* name = TextStyle::label(QString::fromStdString(object->name), Font::callout);
+        line->addWidget(emojiLabel(object->emoji, name->font(), devicePixelRatioF()), 0, Qt::AlignVCenter);
+        line->addWidget(name, 0, Qt::AlignVCenter);
         if (p.tipped)
             line->addWidget(TextStyle::label(QStringLiteral("Knocked over"), Font::caption, Tone::secondary), 0,
                             Qt::AlignVCenter);

@@ -23,23 +23,6 @@ std::unordered_map<std::string, ImageRef>& cache() {
     return entries;
 }
 
-// The bounding box of the non-zero alpha; empty when nothing was drawn.
-QRect inkBounds(const QImage& image) {
-    int minX = image.width(), minY = image.height(), maxX = -1, maxY = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < 0) return {};
-    return QRect(QPoint(minX, minY), QPoint(maxX, maxY));
-}
-
 // Colour bitmap glyphs come out badly, or not at all, under a scaling or flipping transform,
 // and their path bounds say nothing about their ink. So the text is drawn once, untransformed,
 // into a scratch image with room on every side, and its ink box is measured there.
@@ -74,6 +57,22 @@ ImageRef render(const QString& text, double points) {
 }
 
 }  // namespace
+
+QRect inkBounds(const QImage& image) {
+    int minX = image.width(), minY = image.height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) == 0) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) return {};
+    return QRect(QPoint(minX, minY), QPoint(maxX, maxY));
+}
 
 ImageRef emoji(std::string_view text, double points) {
     // The key truncates the size, so 64 and 64.9 points share an entry; a size that cannot

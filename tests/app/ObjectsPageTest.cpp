@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "app/Card.h"
 #include "app/CatalogueFixture.h"
+#include "app/EmojiPixmap.h"
 #include "app/ObjectsPage.h"
 #include "model/DeskObject.h"
+#include "world/ArtPixels.h"
 #include "world/WorldItem.h"
 
 namespace {
@@ -83,6 +87,42 @@ TEST_F(ObjectsPageTest, OutNowListsWhatIsOnTheDesktop) {
     store->mutate([](GameState& s) { s.placed.push_back({Uuid::random(), "piano", 10, 10, false}); });
     turn();
     EXPECT_EQ(page->rows().size(), 2u);
+}
+
+// The row's emoji is the picture of its first label, drawn whole; its name is the next label.
+TEST_F(ObjectsPageTest, AnOutNowEmojiIsAsTallAsTheNameBesideIt) {
+    putOut({"box", "mug", "books"});
+    turn(2);
+    ASSERT_EQ(page->rows().size(), 3u);
+    for (std::size_t i = 0; i < page->rows().size(); ++i) {
+        const QList<QLabel*> labels = page->rows()[i].widget->findChildren<QLabel*>();
+        ASSERT_GE(labels.size(), 2);
+        SCOPED_TRACE(labels[1]->text().toStdString());
+        const int textHeight = QFontMetrics(labels[1]->font()).height();
+        const QPixmap emoji = labels[0]->pixmap();
+        ASSERT_FALSE(emoji.isNull());
+        const QRect ink = ArtPixels::bounds(emoji.toImage(), ArtPixels::anyAlpha);
+        EXPECT_NEAR(std::max(ink.width(), ink.height()) / emoji.devicePixelRatio(), textHeight, 1.5);
+        EXPECT_GE(labels[0]->height(), emoji.deviceIndependentSize().height());
+    }
+}
+
+TEST(EmojiPixmapTest, TheInkFillsTheTextHeightAtEachPixelRatio) {
+    struct Case {
+        const char* emoji;
+        int height;
+        qreal ratio;
+    };
+    for (const Case& c : {Case{"\U0001F4E6", 17, 1}, Case{"\U0001F4E6", 17, 2}, Case{"\u2615", 15, 1},
+                          Case{"\u2615", 15, 2}, Case{"\U0001F4DA", 20, 1.5}}) {
+        SCOPED_TRACE(std::string(c.emoji) + " " + std::to_string(c.height) + " at " + std::to_string(c.ratio));
+        const QPixmap pixmap = EmojiPixmap::make(c.emoji, c.height, c.ratio);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+        EXPECT_NEAR(pixmap.deviceIndependentSize().height(), c.height, 0.5);
+        const QRect ink = ArtPixels::bounds(pixmap.toImage(), ArtPixels::anyAlpha);
+        EXPECT_NEAR(std::max(ink.width(), ink.height()), c.height * c.ratio, 1);
+    }
 }
 
 TEST_F(ObjectsPageTest, RowsAreMadeAgainOnlyWhenThePlacementsChange) {
