@@ -28,7 +28,7 @@
 #include "model/GameStore.h"
 #include "platform/x11/ActiveWindow.h"
 #include "platform/x11/X11Platform.h"
-#include "render/gpu/CatPreview.h"
+#include "render/gpu/PortraitRequest.h"
 #include "world/World.h"
 
 namespace {
@@ -57,6 +57,8 @@ AppController::AppController(std::unique_ptr<GameStore> store, platform::Platfor
     world_->makeContextMenu = [](World& w) { return std::make_unique<QtContextMenu>(w); };
     bridge_ = std::make_unique<StoreBridge>(*store_);
     navigation_ = std::make_unique<WindowNavigation>();
+    iconPortrait_ = std::make_unique<PortraitRequest>([this](const ImageRef& portrait) { showIcon(portrait); },
+                                                      PortraitRequest::Order::first);
     inactiveTimer_ = new QTimer(this);
     inactiveTimer_->setSingleShot(true);
     inactiveTimer_->setInterval(inactiveDelay);
@@ -71,6 +73,7 @@ AppController::AppController(std::unique_ptr<GameStore> store, platform::Platfor
 
 AppController::~AppController() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    iconPortrait_.reset();
     // Widgets waiting on deleteLater are never deleted once the loop has ended: delete them here,
     // while the store and the world they read still exist.
     delete window_.data();
@@ -173,12 +176,16 @@ void AppController::refreshIcon() {
         key = here ? "-|true|0" : "-|false|0";
     }
     if (key == lastIconKey_) return;
-    // Kept before the portrait is tried: a portrait that fails is not asked for again until the
-    // key changes.
+    // Kept before the portrait is asked for: a portrait that fails is not asked for again until
+    // the key changes. Until a portrait not yet drawn comes, the tray keeps the icon it shows.
     lastIconKey_ = key;
-    const ImageRef portrait = state.cat ? CatPreview::portrait(state.cat->dna, 66) : nullptr;
+    iconPortrait_->ask(state.cat ? std::optional<DNA>(state.cat->dna) : std::nullopt, 66);
+}
+
+void AppController::showIcon(const ImageRef& portrait) {
+    if (!statusItem_) return;
     if (portrait) {
-        iconOpacity_ = here ? 1.0 : 0.45;
+        iconOpacity_ = world_->actor ? 1.0 : 0.45;
         statusItem_->setIcon(TrayIcon::fromPortrait(*portrait, iconOpacity_));
     } else {
         statusItem_->setIcon(TrayIcon::paw(iconOpacity_));

@@ -12,12 +12,14 @@
 
 #include "app/LaunchPlan.h"
 #include "app/WindowPage.h"
+#include "platform/ImageRef.h"
 
 class AboutDialog;
 class CatPanel;
 class DebugChannel;
 class GameStore;
 class MainWindow;
+class PortraitRequest;
 class QAction;
 class QMenu;
 class QTimer;
@@ -102,6 +104,8 @@ protected:
 private:
     void makeStatusMenu();
     void updateMenuFlags();
+    // The cat's face, or the paw for none, in the tray.
+    void showIcon(const ImageRef& portrait);
     void panelClosed();
     void windowClosing();
     void resignActive();
@@ -122,6 +126,7 @@ private:
     QTimer* inactiveTimer_ = nullptr;
 
     StatusItemMaker makeStatusItem_;
+    std::unique_ptr<PortraitRequest> iconPortrait_;
     std::string lastIconKey_;
     double iconOpacity_ = 1.0;
     QString lastToolTip_;

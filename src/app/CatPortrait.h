@@ -8,17 +8,15 @@
 
 #include "model/DNA.h"
 #include "platform/ImageRef.h"
-
-class PortraitQueue;
+#include "render/gpu/PortraitRequest.h"
 
 // The cat's face in a circle, `size` points across: its portrait drawn at twice the size in
-// pixels, or the paw in the secondary colour when there is no cat or no image.
-// Given a queue, a portrait that is not in the cache is drawn later through it, one per turn,
-// and the empty circle (or the portrait it replaces) shows until then; otherwise it is drawn
-// at once, blocking.
+// pixels, or the paw in the secondary colour when there is no cat or no image. A portrait not
+// in the cache is drawn without waiting and shows when it comes; until then the portrait it
+// replaces stays, or the circle is empty.
 class CatPortrait : public QWidget {
 public:
-    CatPortrait(const std::optional<DNA>& dna, double size, QWidget* parent = nullptr, PortraitQueue* later = nullptr);
+    CatPortrait(const std::optional<DNA>& dna, double size, QWidget* parent = nullptr);
 
     // Asks for the portrait again only when its key changed or the last one failed.
     void setDna(const std::optional<DNA>& dna);
@@ -26,8 +24,10 @@ public:
     int pixels() const { return 2 * static_cast<int>(size_); }
     // Whether the portrait is shown (the paw or the empty circle otherwise).
     bool showsPortrait() const { return !pixmap_.isNull(); }
-    // Whether a portrait is still to be drawn through the queue.
-    bool waiting() const { return waiting_; }
+    // The image shown; none with the paw or the empty circle.
+    const ImageRef& image() const { return image_; }
+    // Whether the portrait asked for last is still to come.
+    bool waiting() const { return request_.pending(); }
 
     QSize sizeHint() const override;
 
@@ -35,16 +35,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void fetch();
-    void draw();
-    void show(ImageRef image);
+    void show(const ImageRef& image);
 
-    std::optional<DNA> dna_;
     std::string key_;
     double size_;
-    PortraitQueue* later_;
-    bool posted_ = false;   // a job is in the queue
-    bool waiting_ = false;  // and the portrait of the current key is still to come from it
     ImageRef image_;
     QPixmap pixmap_;
+    // Last: it goes first, so no portrait reaches a widget half destroyed.
+    PortraitRequest request_;
 };

@@ -30,9 +30,6 @@ public:
     bool chosen() const { return chosen_; }
     void setChosen(bool chosen);
 
-    // Whether a portrait of it waits in the page's queue.
-    bool posted = false;
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -22,7 +22,6 @@
 #include "app/CatPortrait.h"
 #include "app/CoatCell.h"
 #include "app/LooksEdits.h"
-#include "app/PortraitQueue.h"
 #include "app/SegmentedPicker.h"
 #include "app/SliderScale.h"
 #include "app/StoreBridge.h"
@@ -33,6 +32,7 @@
 #include "model/EnumNames.h"
 #include "model/TrustStage.h"
 #include "render/gpu/CatPreview.h"
+#include "render/gpu/PortraitRequest.h"
 #include "world/World.h"
 
 namespace {
@@ -146,7 +146,7 @@ void LooksPage::forgetCellPortraits() {
 }
 
 LooksPage::LooksPage(const PageContext& context, QWidget* parent)
-    : PageScroll(new QWidget, parent), context_(context), queue_(new PortraitQueue(this)) {
+    : PageScroll(new QWidget, parent), context_(context) {
     QWidget* column = content();
     column->setMaximumWidth(640);
     auto* items = new QVBoxLayout(column);
@@ -168,12 +168,19 @@ LooksPage::LooksPage(const PageContext& context, QWidget* parent)
     refresh();
 }
 
+LooksPage::~LooksPage() = default;
+
+bool LooksPage::portraitsPending() const {
+    return portrait_->waiting() || std::any_of(cellRequests_.begin(), cellRequests_.end(),
+                                               [](const auto& request) { return request->pending(); });
+}
+
 void LooksPage::buildHeader() {
     header_ = new QWidget;
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    portrait_ = new CatPortrait(std::nullopt, 132, nullptr, queue_);
+    portrait_ = new CatPortrait(std::nullopt, 132);
     row->addWidget(portrait_, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
@@ -220,7 +227,10 @@ void LooksPage::buildCoatCard() {
     for (const CatCoats::Named& entry : CatCoats::all()) {
         auto* cell = new CoatCell(entry);
         grid_->addCell(cell);
+        const std::size_t index = cells_.size();
         cells_.push_back(cell);
+        cellRequests_.push_back(
+            std::make_unique<PortraitRequest>([this, index](const ImageRef& image) { showCell(index, image); }));
         connect(cell, &CoatCell::clicked, this, [this, cell] { edit(&LooksEdits::chooseCoat, cell->entry()); });
     }
     coatCard_->body()->addWidget(grid_);
@@ -373,7 +383,8 @@ void LooksPage::refresh() {
 void LooksPage::refreshCells(const Cat& cat) {
     const std::uint32_t seed = cat.dna.seed;
     std::map<std::string, ImageRef>& kept = keptFor(seed);
-    for (CoatCell* cell : cells_) {
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        CoatCell* cell = cells_[i];
         const CatCoats::Named& entry = cell->entry();
         cell->setChosen(entry.id == cat.dna.speciesID);
         if (cell->portraitSeed() == seed) continue;
@@ -381,31 +392,16 @@ void LooksPage::refreshCells(const Cat& cat) {
             cell->setPortrait(found->second, seed);
             continue;
         }
-        if (ImageRef image = CatPreview::cached(inCoat(cat.dna, entry), CoatCell::pixels)) {
-            kept[entry.id] = image;
-            cell->setPortrait(std::move(image), seed);
-            continue;
-        }
-        cell->setPortrait(nullptr, seed);
-        if (cell->posted) continue;
-        cell->posted = true;
-        queue_->post(cell, [this, cell] {
-            cell->posted = false;
-            drawCell(*cell);
-        });
+        // Shows a cached portrait at once; otherwise the circle stays empty until it comes.
+        if (!cellRequests_[i]->pending()) cell->setPortrait(nullptr, seed);
+        cellRequests_[i]->ask(inCoat(cat.dna, entry), CoatCell::pixels);
     }
 }
 
-void LooksPage::drawCell(CoatCell& cell) {
+void LooksPage::showCell(std::size_t index, const ImageRef& image) {
     const std::optional<Cat>& cat = context_.bridge.store().state().cat;
-    if (!cat || cell.portraitSeed() == cat->dna.seed) return;
-    std::map<std::string, ImageRef>& kept = keptFor(cat->dna.seed);
-    const CatCoats::Named& entry = cell.entry();
-    ImageRef image;
-    if (const auto found = kept.find(entry.id); found != kept.end())
-        image = found->second;
-    else
-        image = CatPreview::portrait(inCoat(cat->dna, entry), CoatCell::pixels);
-    if (image) kept[entry.id] = image;
-    cell.setPortrait(std::move(image), cat->dna.seed);
+    if (!cat) return;
+    CoatCell& cell = *cells_[index];
+    if (image) keptFor(cat->dna.seed)[cell.entry().id] = image;
+    cell.setPortrait(image, cat->dna.seed);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -12,12 +13,13 @@
 #include "model/Collar.h"
 #include "model/LifeStage.h"
 #include "model/RGB.h"
+#include "platform/ImageRef.h"
 
 class AdaptiveGrid;
 class Card;
 class CatPortrait;
 class CoatCell;
-class PortraitQueue;
+class PortraitRequest;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -29,9 +31,9 @@ class Swatch;
 // Where the user makes the cat theirs: its name once it is a regular, one of the catalogue's
 // coats, its eyes, fur, age and collar, and the looks it turned up with put back. Every edit
 // is one change of the store; only naming and putting the looks back save at once.
-// The page is shown at once: portraits missing from the cache are drawn later, one per turn
-// of the event loop, the header's first, and the coat cells' portraits are kept for the
-// process, so a drag of the fur slider never draws a cell again.
+// The page is shown at once: portraits missing from the cache are drawn without waiting, the
+// header's first, and the coat cells' portraits are kept for the process, so a drag of the fur
+// slider never draws a cell again.
 class LooksPage : public PageScroll {
 public:
     // The six eye colours offered, each byte divided by 255 as the coat catalogue does, so a
@@ -43,6 +45,7 @@ public:
     static constexpr int nameLength = 20;
 
     explicit LooksPage(const PageContext& context, QWidget* parent = nullptr);
+    ~LooksPage() override;
 
     // The name a typed text gives: trimmed of white space and line breaks, cut to its first
     // nameLength graphemes, never inside one; empty for none.
@@ -79,7 +82,8 @@ public:
     Swatch* collarSwatch(int i) const { return collarSwatches_[static_cast<std::size_t>(i)]; }
     QPushButton* noCollarButton() const { return noCollar_; }
     QToolButton* charmButton(Collar::Charm charm) const { return charms_[static_cast<std::size_t>(charm)]; }
-    PortraitQueue* portraitQueue() const { return queue_; }
+    // Whether a portrait the page asked for is still to come.
+    bool portraitsPending() const;
 
 private:
     void buildHeader();
@@ -88,14 +92,13 @@ private:
     void buildDetailsCard();
     void buildCollarCard();
     void refreshCells(const Cat& cat);
-    void drawCell(CoatCell& cell);
+    void showCell(std::size_t index, const ImageRef& image);
     void edit(void (*change)(GameState&));
     template <class Value>
     void edit(void (*change)(GameState&, Value), std::type_identity_t<Value> value);
     void putBack();
 
     PageContext context_;
-    PortraitQueue* queue_;
     QLabel* noCat_ = nullptr;
     QWidget* header_ = nullptr;
     CatPortrait* portrait_ = nullptr;
@@ -110,6 +113,8 @@ private:
     Card* coatCard_ = nullptr;
     AdaptiveGrid* grid_ = nullptr;
     std::vector<CoatCell*> cells_;
+    // One request a cell, in the cells' order.
+    std::vector<std::unique_ptr<PortraitRequest>> cellRequests_;
     Card* details_ = nullptr;
     std::array<Swatch*, 6> eyeSwatches_{};
     QSlider* fur_ = nullptr;

@@ -6,9 +6,14 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,9 +42,27 @@ private:
 inline ::testing::Environment* const offscreenWidgets = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
 
 // The world fixture's counting renderer that also draws portraits: a ginger disc, so a test sees
-// whether a portrait or the paw is shown, and counts every portrait it is asked for.
+// whether a portrait or the paw is shown, and counts every portrait it is asked for. Its jobs
+// run at once, or, held, only when the test lets them, as a slow renderer's would finish.
 class PortraitRenderer : public CountingRenderer {
 public:
+    bool post(std::function<void()> job) override {
+        if (!hold) {
+            job();
+            return true;
+        }
+        held.push_back(std::move(job));
+        return true;
+    }
+    // Runs the oldest `count` jobs held (all by default).
+    void finishHeld(std::size_t count = SIZE_MAX) {
+        for (; count > 0 && !held.empty(); --count) {
+            std::function<void()> job = std::move(held.front());
+            held.pop_front();
+            job();
+        }
+    }
+
     Targets targetsFor(int size) override {
         if (size <= 0 || size > maxCanvas()) return nullptr;
         auto targets = std::make_shared<CatRenderTargets>();
@@ -63,6 +86,8 @@ public:
     int portraits = 0;
     int lastPortraitSize = 0;
     bool failPortraits = false;
+    bool hold = false;
+    std::deque<std::function<void()>> held;
 };
 
 // The world fixture with widgets: a portrait-drawing renderer, an empty portrait cache and the
@@ -99,6 +124,18 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+    }
+
+    // Turns the event loop until `done`, for at most `limit` of wall time: the GPU renderer draws
+    // on a thread of its own. Whether it came.
+    static bool turnUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(120)) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return true;
     }
 
     PortraitRenderer* portraits = nullptr;

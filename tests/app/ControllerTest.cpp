@@ -5,11 +5,14 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "ControllerFixture.h"
 #include "app/AboutDialog.h"
+#include "app/CatHeader.h"
+#include "app/CatPortrait.h"
 #include "app/WindowNavigation.h"
 #include "behaviour/CatActor.h"
 #include "behaviour/TravelBehaviors.h"
@@ -72,12 +75,46 @@ TEST_F(ControllerTest, IconIsRedrawnOnlyWhenItsKeyChanges) {
     };
     recolour(0.9);
     controller->refreshIcon();
+    settle();
     EXPECT_EQ(portraits->portraits, 2);
     for (int i = 0; i < 5; ++i) controller->refreshIcon();
+    settle();
     EXPECT_EQ(portraits->portraits, 2);
     recolour(0.8);
     controller->refreshIcon();
+    settle();
     EXPECT_EQ(portraits->portraits, 3);
+}
+
+// The portrait is drawn without the tray waiting: the paw stays until the face comes, and the
+// panel opened meanwhile shows its empty circle until its own portrait comes.
+TEST_F(ControllerTest, TheTrayAndThePanelShowTheFaceOnceItsPortraitArrives) {
+    giveStray(20);
+    portraits->hold = true;
+    launch();
+    // The stand-in's portrait is a ginger disc.
+    const auto faceShown = [this] {
+        const QColor c = item->icon.pixmap(22, 22).toImage().pixelColor(11, 11);
+        return c.alpha() > 0 && std::abs(c.red() - 230) < 6 && std::abs(c.green() - 140) < 6;
+    };
+    EXPECT_FALSE(faceShown());  // the paw
+    controller->showPanel();
+    CatPortrait* face = controller->panel()->header()->portrait();
+    EXPECT_TRUE(face->waiting());
+    EXPECT_FALSE(face->showsPortrait());
+
+    // The tray's portrait is drawn first, then the panel's.
+    portraits->finishHeld(1);
+    settle();
+    EXPECT_EQ(portraits->lastPortraitSize, 66);
+    EXPECT_TRUE(faceShown());
+    EXPECT_NEAR(item->middleAlpha(), 0.45 * 255, 2);  // dimmed: the cat is away
+    EXPECT_FALSE(face->showsPortrait());
+    portraits->finishHeld(1);
+    settle();
+    EXPECT_EQ(portraits->lastPortraitSize, 144);
+    EXPECT_TRUE(face->showsPortrait());
+    EXPECT_EQ(face->image(), CatPreview::cached(controller->store().state().cat->dna, 144));
 }
 
 TEST_F(ControllerTest, ToolTipTellsOfAFailedSave) {

@@ -16,7 +16,6 @@
 #include "app/CatHeader.h"
 #include "app/CatPortrait.h"
 #include "app/Icons.h"
-#include "app/PortraitQueue.h"
 #include "app/QuickActions.h"
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
@@ -232,6 +231,7 @@ TEST_F(KitTest, PortraitAtTwiceTheSize) {
     make();
     StoreBridge bridge(*store);
     CatHeader header(bridge, *world, 132);
+    settle();
     ASSERT_TRUE(header.portrait()->showsPortrait());
     EXPECT_EQ(header.nameLabel()->font().pointSizeF(), TextStyle::font(TextStyle::Font::title).pointSizeF());
     EXPECT_EQ(portraits->portraits, 1);
@@ -256,66 +256,61 @@ TEST_F(KitTest, TheCacheIsLookedUpWithoutDrawing) {
     EXPECT_EQ(portraits->portraits, 1);
 }
 
-// Given a queue, the portrait waits for a later turn behind the empty circle, and the portrait
-// it replaces stays until the new one is drawn.
-TEST_F(KitTest, ADeferredPortraitComesInALaterTurn) {
+// A portrait not in the cache comes in a later turn; until then the empty circle, or the
+// portrait it replaces, shows. Changes while one is drawn draw only the last.
+TEST_F(KitTest, APortraitComesLaterAndTheNewestWins) {
     giveStray(20);
     DNA dna = store->state().cat->dna;
-    PortraitQueue queue;
-    CatPortrait portrait(dna, 40, nullptr, &queue);
+    portraits->hold = true;
+    CatPortrait portrait(dna, 40);
     EXPECT_TRUE(portrait.waiting());
     EXPECT_FALSE(portrait.showsPortrait());
-    EXPECT_EQ(portraits->portraits, 0);
+    portraits->finishHeld();
+    EXPECT_FALSE(portrait.showsPortrait());  // handed back through the event loop
     settle();
     EXPECT_FALSE(portrait.waiting());
     EXPECT_TRUE(portrait.showsPortrait());
     EXPECT_EQ(portraits->portraits, 1);
 
-    // Two changes before the next turn: one portrait, of the last.
-    dna.coat->furLength = 2;
-    portrait.setDna(dna);
-    dna.coat->furLength = 2.5;
-    portrait.setDna(dna);
+    const ImageRef first = portrait.image();
+    for (const double fur : {2.0, 2.5, 2.7}) {
+        dna.coat->furLength = fur;
+        portrait.setDna(dna);
+    }
     EXPECT_TRUE(portrait.waiting());
-    EXPECT_TRUE(portrait.showsPortrait());
-    settle();
-    EXPECT_EQ(portraits->portraits, 2);
-    EXPECT_EQ(CatPreview::cached(dna, 80), CatPreview::portrait(dna, 80));
+    EXPECT_EQ(portrait.image(), first);
+    for (int i = 0; i < 3; ++i) {
+        portraits->finishHeld(1);
+        settle();
+    }
+    EXPECT_EQ(portraits->portraits, 3);  // 2.0 was being drawn; 2.5 was replaced before its turn
+    EXPECT_EQ(portrait.image(), CatPreview::cached(dna, 80));
+    EXPECT_FALSE(portrait.waiting());
 
     // A cached one shows at once; a DNA without a coat shows the paw at once.
     dna.coat->furLength = 3;
+    portraits->hold = false;
     ASSERT_TRUE(CatPreview::portrait(dna, 80));
     portrait.setDna(dna);
     EXPECT_FALSE(portrait.waiting());
+    EXPECT_EQ(portrait.image(), CatPreview::cached(dna, 80));
     dna.coat.reset();
     portrait.setDna(dna);
     EXPECT_FALSE(portrait.waiting());
     EXPECT_FALSE(portrait.showsPortrait());
 }
 
-TEST(PortraitQueueTest, OneJobATurnFrontFirstAndNoneForAnOwnerGone) {
-    PortraitQueue queue;
-    std::vector<int> ran;
-    QObject keeper;
-    auto* doomed = new QObject;
-    queue.post(&keeper, [&] { ran.push_back(1); });
-    queue.post(doomed, [&] { ran.push_back(2); });
-    queue.post(&keeper, [&] { ran.push_back(3); });
-    queue.post(&keeper, [&] { ran.push_back(0); }, PortraitQueue::Place::front);
-    delete doomed;
-    EXPECT_TRUE(ran.empty());
-    for (const std::vector<int>& expected : {std::vector<int>{0}, {0, 1}, {0, 1, 3}, {0, 1, 3}}) {
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ran, expected);
-    }
-    EXPECT_EQ(queue.pending(), 0u);
-
-    // Jobs still queued go with the queue.
-    auto later = std::make_unique<PortraitQueue>();
-    later->post(&keeper, [&] { ran.push_back(9); });
-    later.reset();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ran.size(), 3u);
+TEST_F(KitTest, APortraitDeletedWhileDrawnReceivesNothing) {
+    giveStray(20);
+    const DNA dna = store->state().cat->dna;
+    portraits->hold = true;
+    auto portrait = std::make_unique<CatPortrait>(dna, 40);
+    ASSERT_EQ(portraits->held.size(), 1u);
+    portrait.reset();
+    portraits->finishHeld();
+    settle();  // ASan sees any use of the widget gone
+    EXPECT_EQ(portraits->portraits, 1);
+    EXPECT_TRUE(CatPreview::cached(dna, 80));  // cached all the same
 }
 
 TEST_F(KitTest, CardHoldsItsTitleAndBody) {

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "app/LooksPage.h"
-#include "app/PortraitQueue.h"
 #include "app/WindowFixture.h"
 #include "model/GameStore.h"
 
@@ -35,9 +34,12 @@ protected:
         flushDeletes();
     }
 
-    // Turns until every portrait the page asked for is drawn.
+    // Turns until every portrait the page asked for has come, finishing held ones as they come.
     void drawPortraits() const {
-        for (int i = 0; i < 50 && page()->portraitQueue()->pending() > 0; ++i) turn();
+        EXPECT_TRUE(turnUntil([this] {
+            if (portraits) portraits->finishHeld();
+            return !page()->portraitsPending();
+        }));
         turn();
     }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LooksFixture.h"
 #include "RealRenderer.h"
 #include "app/CatPortrait.h"
 #include "app/CoatCell.h"
+#include "render/gpu/CatPreview.h"
 
 namespace {
 
@@ -27,6 +30,37 @@ TEST_F(LooksGlTest, TwelveCoatsFromTheRealRenderer) {
     EXPECT_TRUE(page()->portrait()->showsPortrait());
     for (const CoatCell* cell : page()->cells()) EXPECT_TRUE(cell->showsPortrait()) << cell->entry().id;
     wholePicture("page-looks.png");
+    closeWindow();
+}
+
+// The first visit with the GPU renderer drawing on its own thread: the page takes a click while
+// the coats still come, the header's portrait comes before any cell's, and every one ends drawn.
+TEST_F(LooksGlTest, TheFirstVisitTakesClicksWhileThePortraitsComeHeaderFirst) {
+    const RealRenderer real;
+    renderer = nullptr;
+    portraits = nullptr;
+    if (!real.ready()) GTEST_SKIP() << "no OpenGL context";
+    giveStray(20);
+    make();
+    openWindow();
+    CatPreview::clearCache();
+    goToLooks();
+    const auto cellsShown = [this] {
+        return std::count_if(page()->cells().begin(), page()->cells().end(),
+                             [](const CoatCell* cell) { return cell->showsPortrait(); });
+    };
+    ASSERT_TRUE(turnUntil([&] { return cellsShown() > 0; }));
+    EXPECT_TRUE(page()->portrait()->showsPortrait());
+    ASSERT_LT(cellsShown(), 12);
+    CoatCell* last = page()->cells().back();
+    last->click();
+    EXPECT_EQ(cat().dna.speciesID, last->entry().id);
+
+    drawPortraits();
+    EXPECT_EQ(cellsShown(), 12);
+    EXPECT_TRUE(last->chosen());
+    ASSERT_TRUE(page()->portrait()->image());
+    EXPECT_EQ(page()->portrait()->image(), CatPreview::cached(cat().dna, 264));
     closeWindow();
 }
 

@@ -2,13 +2,17 @@
 
 #include <QSlider>
 
+#include <functional>
+
 #include "LooksFixture.h"
 #include "app/CatPortrait.h"
 #include "app/CoatCell.h"
+#include "app/Swatch.h"
 #include "render/gpu/CatPreview.h"
+#include "render/gpu/PortraitRequest.h"
 
-// The looks page's thirteen portraits come one per turn of the event loop after the page is
-// shown, and the coat cells' are drawn once per cat, whatever the shared cache forgets.
+// The looks page's thirteen portraits are drawn without the page waiting for them, the header's
+// first, and the coat cells' are drawn once per cat, whatever the shared cache forgets.
 
 namespace {
 
@@ -26,83 +30,114 @@ protected:
         for (const CoatCell* cell : page()->cells()) shown += cell->showsPortrait() ? 1 : 0;
         return shown;
     }
+
+    // The held portrait being drawn finishes, and its answer arrives.
+    void finishOne() {
+        portraits->finishHeld(1);
+        turn();
+    }
 };
 
-TEST_F(LooksPortraitsTest, TheFirstVisitShowsThePageThenOnePortraitPerTurn) {
+TEST_F(LooksPortraitsTest, TheFirstVisitShowsThePageThenThePortraitsHeaderFirst) {
     giveStray(20);
     make();
     openFresh();
+    portraits->hold = true;
     window->resize(920, 1180);
     turn();
     goToLooks();
     ASSERT_TRUE(page());
-    EXPECT_EQ(portraits->portraits, 0);
+    EXPECT_EQ(portraits->held.size(), 1u);  // one at a time
     EXPECT_TRUE(page()->portrait()->waiting());
     EXPECT_FALSE(page()->portrait()->showsPortrait());
     EXPECT_EQ(cellsShown(), 0);
-    // Shown and laid out as its first turn would, without running that turn's portrait.
     page()->show();
     layOut();
+    turn();
     picture("page-looks-placeholders.png");
     EXPECT_EQ(portraits->portraits, 0);
 
-    // The header's first, then one cell a turn.
-    turn();
+    // The header's first, then the cells in their order.
+    finishOne();
     EXPECT_EQ(portraits->portraits, 1);
-    EXPECT_TRUE(page()->portrait()->showsPortrait());
     EXPECT_EQ(portraits->lastPortraitSize, 264);
+    EXPECT_TRUE(page()->portrait()->showsPortrait());
     for (int expected = 2; expected <= 13; ++expected) {
-        turn();
+        finishOne();
         EXPECT_EQ(portraits->portraits, expected);
         EXPECT_EQ(cellsShown(), expected - 1);
+        EXPECT_TRUE(page()->cells()[static_cast<std::size_t>(expected - 2)]->showsPortrait());
         EXPECT_EQ(portraits->lastPortraitSize, CoatCell::pixels);
     }
-    turn(5);
-    EXPECT_EQ(portraits->portraits, 13);
-    EXPECT_EQ(page()->portraitQueue()->pending(), 0u);
+    EXPECT_FALSE(page()->portraitsPending());
+    EXPECT_TRUE(portraits->held.empty());
 }
 
-TEST_F(LooksPortraitsTest, AClickBetweenTwoPortraitsIsTakenAtOnce) {
+TEST_F(LooksPortraitsTest, AClickBeforeThePortraitsAreDrawnIsTakenAtOnce) {
     giveStray(20);
     make();
     openFresh();
+    portraits->hold = true;
     goToLooks();
-    turn(3);
-    ASSERT_EQ(portraits->portraits, 3);
-    // The cell clicked replaces the coat at once; the header's new portrait comes before any
-    // cell still to come, in the refresh's turn or the next.
+    finishOne();
+    finishOne();
+    ASSERT_EQ(portraits->portraits, 2);
+    // The cell clicked replaces the coat at once; the header's new portrait comes right after the
+    // cell being drawn, before any cell still to come.
     CoatCell* last = page()->cells().back();
     last->click();
     EXPECT_EQ(cat().dna.speciesID, last->entry().id);
     turn();
     EXPECT_TRUE(last->chosen());
-    EXPECT_LE(portraits->portraits, 4);
-    if (page()->portrait()->waiting()) {
-        turn();
-        EXPECT_EQ(portraits->portraits, 5);
-    }
-    EXPECT_FALSE(page()->portrait()->waiting());
+    finishOne();
+    EXPECT_EQ(portraits->lastPortraitSize, CoatCell::pixels);
+    finishOne();
     EXPECT_EQ(portraits->lastPortraitSize, 264);
+    EXPECT_FALSE(page()->portrait()->waiting());
+    EXPECT_EQ(page()->portrait()->image(), CatPreview::cached(cat().dna, 264));
+    drawPortraits();
+    EXPECT_EQ(cellsShown(), 12);
 }
 
-TEST_F(LooksPortraitsTest, FurStepsDrawOnlyTheHeaderAndNeverACell) {
+// An edit repeated faster than portraits are drawn: never more than two of them drawn or waiting,
+// and the header ends on the last.
+TEST_F(LooksPortraitsTest, ManyEditsDrawFewHeadersAndTheLastIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void(LooksPage&, int)> edit;
+    };
+    const Case cases[] = {
+        {"fur drag", [](LooksPage& page, int step) { page.furSlider()->setValue(100 + 20 * step); }},
+        {"eyes", [](LooksPage& page, int step) { page.eyeSwatch(step % 6)->click(); }},
+        {"coats", [](LooksPage& page, int step) { page.cells()[static_cast<std::size_t>(step % 12)]->click(); }},
+    };
     giveStray(20);
     make();
     openFresh();
     goToLooks();
     drawPortraits();
     ASSERT_EQ(cellsShown(), 12);
-    portraits->portraits = 0;
-    QSlider* fur = page()->furSlider();
-    for (int step = 0; step < 60; ++step) {
-        if (step % 10 == 0) CatPreview::clearCache();
-        // Three writes in one turn make one refresh and one portrait.
-        for (int i = 0; i < 3; ++i) fur->setValue(100 + 10 * step + i);
-        turn(2);
-        EXPECT_EQ(portraits->portraits, step + 1) << step;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatPreview::clearCache();
+        portraits->portraits = 0;
+        portraits->hold = true;
+        for (int step = 0; step < 40; ++step) {
+            c.edit(*page(), step);
+            turn();
+            EXPECT_LE(PortraitRequest::outstanding(), 2u) << step;
+            EXPECT_LE(portraits->held.size(), 1u) << step;
+            // The renderer finishes one portrait every third step.
+            if (step % 3 == 2) finishOne();
+        }
+        drawPortraits();
+        portraits->hold = false;
+        EXPECT_LT(portraits->portraits, 20);
         EXPECT_EQ(portraits->lastPortraitSize, 264);
+        ASSERT_TRUE(page()->portrait()->image());
+        EXPECT_EQ(page()->portrait()->image(), CatPreview::cached(cat().dna, 264));
+        EXPECT_EQ(cellsShown(), 12);
     }
-    EXPECT_EQ(cellsShown(), 12);
 }
 
 TEST_F(LooksPortraitsTest, ComingBackDrawsNoCellAndANewCatDrawsTwelve) {
@@ -132,20 +167,25 @@ TEST_F(LooksPortraitsTest, ComingBackDrawsNoCellAndANewCatDrawsTwelve) {
     EXPECT_EQ(cellsShown(), 12);
 }
 
-TEST_F(LooksPortraitsTest, JobsStillWaitingGoWithThePage) {
+TEST_F(LooksPortraitsTest, APageLeftWithPortraitsOnTheirWayReceivesNone) {
     giveStray(20);
     make();
     openFresh();
+    portraits->hold = true;
     goToLooks();
-    turn(2);
-    ASSERT_GT(page()->portraitQueue()->pending(), 0u);
-    // A coat chosen, then the page left before its refresh and the jobs have run.
+    finishOne();
+    ASSERT_EQ(portraits->held.size(), 1u);
+    // A coat chosen, then the page left and gone while a cell's portrait is drawn (ASan sees any
+    // use of the page or its cells).
     page()->cells()[4]->click();
     navigation->setPage(WindowPage::food);
     flushDeletes();
-    const int drawn = portraits->portraits;
-    turn(20);
-    EXPECT_EQ(portraits->portraits, drawn);
+    portraits->finishHeld();
+    turn(5);
+    // The one being drawn was finished and cached; none of the gone page's others is drawn.
+    EXPECT_EQ(portraits->portraits, 2);
+    EXPECT_TRUE(portraits->held.empty());
+    EXPECT_EQ(PortraitRequest::outstanding(), 0u);
 }
 
 TEST_F(LooksPortraitsTest, WithoutARendererTheCellsStayEmptyAndThePawShows) {

@@ -24,7 +24,7 @@ TEST_F(PanelGlTest, PortraitFromTheRealRenderer) {
     {
         StoreBridge bridge(*store);
         CatPanel panel(bridge, *world);
-        EXPECT_TRUE(panel.header()->portrait()->showsPortrait());
+        EXPECT_TRUE(turnUntil([&] { return panel.header()->portrait()->showsPortrait(); }));
         savePicture(panel, "panel-portrait.png");
     }
 }

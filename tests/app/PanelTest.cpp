@@ -43,6 +43,7 @@ TEST_F(PanelTest, AStrangerAndAFriend) {
     controller->showPanel();
     CatPanel* panel = controller->panel();
     ASSERT_TRUE(panel);
+    settle();
     EXPECT_TRUE(panel->header()->portrait()->showsPortrait());
     EXPECT_EQ(panel->header()->stageLabel()->text(), "Stranger · day 2");
     savePicture(*panel, "panel-stranger.png");

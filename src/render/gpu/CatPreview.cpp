@@ -18,6 +18,7 @@ constexpr std::size_t kCacheLimit = 48;
 struct Cache {
     std::mutex mutex;
     std::unordered_map<std::string, ImageRef> images;
+    std::uint64_t clears = 0;
 };
 
 Cache& cache() {
@@ -62,9 +63,10 @@ std::string key(const DNA& dna, int pixels) {
     return std::to_string(dna.seed) + "|" + std::to_string(pixels) + "|" + std::to_string(hash);
 }
 
-ImageRef renderPortrait(const DNA& dna, int pixels) {
+ImageRef renderPortrait(const DNA& dna, int pixels) { return renderPortrait(CatRenderer::shared(), dna, pixels); }
+
+ImageRef renderPortrait(CatRenderer& renderer, const DNA& dna, int pixels) {
     if (!dna.coat || pixels <= 0) return nullptr;
-    CatRenderer& renderer = CatRenderer::shared();
     renderer.prepare();
     if (!renderer.isReady() || pixels > renderer.maxCanvas()) return nullptr;
     const Portrait p = framing(*dna.coat, pixels);
@@ -84,12 +86,19 @@ ImageRef cached(const DNA& dna, int pixels) {
 
 ImageRef portrait(const DNA& dna, int pixels) {
     if (ImageRef image = cached(dna, pixels)) return image;
-    ImageRef image = renderPortrait(dna, pixels);
+    const std::uint64_t since = clears();
+    return keep(dna, pixels, renderPortrait(dna, pixels), since);
+}
+
+ImageRef keep(const DNA& dna, int pixels, ImageRef image, std::uint64_t drawnAfterClear) {
     if (!image) return nullptr;
+    const std::string k = key(dna, pixels);
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
+    if (c.clears != drawnAfterClear) return image;
+    if (const auto found = c.images.find(k); found != c.images.end()) return found->second;
     if (c.images.size() > kCacheLimit) c.images.clear();
-    c.images[key(dna, pixels)] = image;
+    c.images.emplace(k, image);
     return image;
 }
 
@@ -101,6 +110,12 @@ std::size_t cacheSize() {
 void clearCache() {
     std::lock_guard lock(cache().mutex);
     cache().images.clear();
+    ++cache().clears;
+}
+
+std::uint64_t clears() {
+    std::lock_guard lock(cache().mutex);
+    return cache().clears;
 }
 
 }  // namespace CatPreview

@@ -7,11 +7,16 @@
 #include "render/gpu/CatDrawRequest.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
-// Portraits of a cat's face for the user interface, drawn by the shared renderer in a fixed
-// seated pose and framed on the head, and kept in a small cache. A portrait blocks its caller
-// until the render thread has drawn it (tens of milliseconds on a software rasteriser).
+class CatRenderer;
+
+// Portraits of a cat's face, drawn by the shared renderer in a fixed seated pose and framed on
+// the head, and kept in a small cache. portrait() blocks its caller until the render thread has
+// drawn it: a few milliseconds on a GPU, a quarter of a second for a large one on a software
+// rasteriser. So the program's views ask through PortraitRequest, which never waits; the
+// blocking call is for the developer modes and tests.
 namespace CatPreview {
 
 // The request and solved skeleton of a portrait of `coat` at `pixels` a side: the head centre
@@ -36,8 +41,18 @@ ImageRef cached(const DNA& dna, int pixels);
 
 // The same without the cache.
 ImageRef renderPortrait(const DNA& dna, int pixels);
+// The same with `renderer`, on any thread: the render thread's own jobs draw through it.
+ImageRef renderPortrait(CatRenderer& renderer, const DNA& dna, int pixels);
+
+// Puts a portrait just drawn into the cache, emptying it first when it would pass 48 entries,
+// and returns the image the cache holds for its key: one drawn meanwhile stays, so every
+// portrait of a key is one image object. A portrait drawn before the last clearCache() is not
+// kept (and returned as it is).
+ImageRef keep(const DNA& dna, int pixels, ImageRef image, std::uint64_t drawnAfterClear);
 
 std::size_t cacheSize();
 void clearCache();
+// How many times clearCache() has run, for keep().
+std::uint64_t clears();
 
 }  // namespace CatPreview

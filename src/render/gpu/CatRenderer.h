@@ -8,6 +8,7 @@
 #include "render/gpu/CatRenderTargets.h"
 #include "render/gpu/LiveStatistics.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,14 @@ public:
     virtual ImageRef renderNow(const CatDrawRequest& /*request*/, const std::optional<CatSkeleton>& /*skeleton*/,
                                const Targets& /*targets*/) {
         return nullptr;
+    }
+
+    // Runs `job` on the thread that draws, without waiting for it: a job there draws through the
+    // blocking calls above without blocking anyone else. False once the renderer has stopped
+    // (the job is dropped unrun). A renderer without a thread of its own runs it at once.
+    virtual bool post(std::function<void()> job) {
+        job();
+        return true;
     }
 
     // One live image of the cat for `slot`, shown with its bottom-left at `frameOrigin`. Never

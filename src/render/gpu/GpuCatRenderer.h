@@ -106,7 +106,7 @@ public:
     std::optional<GlContext::Info> deviceInfo() const;
 
     // Queues a job for the render thread without waiting; false once shut down.
-    bool post(std::function<void()> job);
+    bool post(std::function<void()> job) override;
     // Runs `job` on the render thread with the context current and waits; false without a
     // context or when the job threw.
     bool runOnRenderThread(const std::function<void()>& job);
