@@ -89,16 +89,6 @@ QHBoxLayout* addRow(QVBoxLayout* body, const char* label) {
     return row;
 }
 
-template <std::size_t N>
-QWidget* segments(QButtonGroup* group, const std::array<QString, N>& titles, std::array<QToolButton*, N>& buttons) {
-    return SegmentedPicker::make(group, titles, buttons);
-}
-
-template <std::size_t N>
-void check(QButtonGroup* group, const std::array<QToolButton*, N>& buttons, std::size_t which) {
-    SegmentedPicker::check(group, buttons, which);
-}
-
 std::size_t indexOf(LifeStage stage) {
     const auto found = std::find(allLifeStages.begin(), allLifeStages.end(), stage);
     return static_cast<std::size_t>(found - allLifeStages.begin());
@@ -264,7 +254,7 @@ void LooksPage::buildDetailsCard() {
     ages_ = new QButtonGroup(this);
     const std::array<QString, 4> ageTitles{QStringLiteral("Kitten"), QStringLiteral("Young"), QStringLiteral("Teen"),
                                            QStringLiteral("Grown")};
-    ageRow->addWidget(segments(ages_, ageTitles, ageButtons_), 1);
+    ageRow->addWidget(SegmentedPicker::make(ages_, ageTitles, ageButtons_), 1);
     for (std::size_t i = 0; i < ageButtons_.size(); ++i) {
         const LifeStage stage = allLifeStages[i];
         connect(ageButtons_[i], &QToolButton::toggled, this, [this, stage](bool checked) {
@@ -299,7 +289,7 @@ void LooksPage::buildCollarCard() {
         title[0] = title[0].toUpper();
         charmTitles[static_cast<std::size_t>(charm)] = title;
     }
-    charmRow->addWidget(segments(charmGroup_, charmTitles, charms_), 1);
+    charmRow->addWidget(SegmentedPicker::make(charmGroup_, charmTitles, charms_), 1);
     for (const Collar::Charm charm : allCases<Collar::Charm>()) {
         connect(charms_[static_cast<std::size_t>(charm)], &QToolButton::toggled, this, [this, charm](bool checked) {
             if (checked) edit(&LooksEdits::setCharm, charm);
@@ -370,13 +360,13 @@ void LooksPage::refresh() {
         const QSignalBlocker blocker(fur_);
         fur_->setValue(SliderScale::positionOf(coat ? coat->furLength : 1.0, furLow, furHigh));
     }
-    check(ages_, ageButtons_, indexOf(cat.stage));
+    SegmentedPicker::check(ages_, ageButtons_, indexOf(cat.stage));
 
     const std::optional<Collar>& collar = cat.collar;
     for (std::size_t i = 0; i < collarSwatches_.size(); ++i)
         collarSwatches_[i]->setSelected(collar && collar->color == Collar::colors()[i]);
     noCollar_->setEnabled(collar.has_value());
-    check(charmGroup_, charms_, static_cast<std::size_t>(collar ? collar->charm : Collar::Charm::bell));
+    SegmentedPicker::check(charmGroup_, charms_, static_cast<std::size_t>(collar ? collar->charm : Collar::Charm::bell));
     for (QToolButton* button : charms_) button->setEnabled(collar.has_value());
 }
 

@@ -47,8 +47,9 @@ public:
     explicit LooksPage(const PageContext& context, QWidget* parent = nullptr);
     ~LooksPage() override;
 
-    // The name a typed text gives: trimmed of white space and line breaks, cut to its first
-    // nameLength graphemes, never inside one; empty for none.
+    // The name a typed text gives: every control character and line or paragraph separator a
+    // space, trimmed of white space, cut to its first nameLength graphemes and to the whole
+    // graphemes within 128 UTF-16 code units, never inside one; empty for none.
     static QString nameFrom(const QString& typed);
     // Whether the name button is enabled: the text is more than spaces and tabs.
     static bool canName(const QString& typed);
