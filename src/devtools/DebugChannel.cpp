@@ -100,6 +100,9 @@ void DebugChannel::poll() {
 }
 
 void DebugChannel::runLines(std::string_view text) {
+    // Some editors start a UTF-8 file with a byte-order mark; left in, it would be part of the
+    // first command word and that command would not be known.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::size_t taken = 0;
     std::size_t dropped = 0;
     while (!text.empty()) {

@@ -25,7 +25,8 @@ class World;
 // taken, and only by renaming it to cmd.txt.run first, so a file is never run twice and a file
 // still being written (writers rename a finished temporary file to cmd.txt) is never run half.
 // A file that is not UTF-8 is kept as cmd.txt.rejected. Of the lines, at most 256 run, each of
-// at most 1,024 bytes; one trailing CR is ignored. "quit" ends the file.
+// at most 1,024 bytes; one trailing CR and a leading byte-order mark are ignored. "quit" ends
+// the file.
 //
 // Owns its poll timer: the channel stops polling when it goes, and must go before the world.
 class DebugChannel {
