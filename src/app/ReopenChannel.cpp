@@ -4,10 +4,12 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -29,8 +31,13 @@ ReopenChannel::ReopenChannel(std::unique_ptr<QLocalServer> server, std::function
     connect(server_.get(), &QLocalServer::newConnection, this, &ReopenChannel::accept);
 }
 
-ReopenChannel::~ReopenChannel() {
-    if (server_) server_->close();
+ReopenChannel::~ReopenChannel() { close(); }
+
+void ReopenChannel::close() {
+    if (!server_) return;
+    server_->close();
+    // The connections are the server's children: those not answered yet end with it.
+    server_.reset();
 }
 
 void ReopenChannel::accept() {
@@ -54,37 +61,70 @@ void ReopenChannel::read(QLocalSocket* socket) {
         return;
     }
     if (text != want) return;
-    socket->abort();
-    socket->deleteLater();
+    // Taken out, so that the request is answered once. Answered from the event loop, so that an
+    // answer means that this copy runs on; the socket goes once the answer is out.
+    socket->read(maxBytes + 1);
+    socket->write(answer, sizeof answer - 1);
+    socket->disconnectFromServer();
     if (onReopen_) onReopen_();
 }
 
-bool ReopenChannel::ask(const std::filesystem::path& folder, std::chrono::milliseconds patience) {
+ReopenChannel::Request::Request(const std::filesystem::path& folder) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path = socketPath(folder).string();
-    if (path.size() >= sizeof address.sun_path) return false;
+    if (path.size() >= sizeof address.sun_path) return;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
-    const auto until = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            const std::string_view message(request);
-            std::size_t sent = 0;
-            while (sent < message.size()) {
-                const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                sent += static_cast<std::size_t>(n);
-            }
-            ::close(fd);
-            return sent == message.size();
-        }
-        ::close(fd);
-        // Not listening yet: the running copy is still starting.
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Non-blocking: a listener whose queue is full counts as not listening, never as a wait.
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket.valid()) return;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+    const std::string_view message(request);
+    ssize_t sent = 0;
+    do sent = ::send(socket.get(), message.data(), message.size(), MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    // A new connection takes these few bytes whole; anything else is a listener that went.
+    if (sent != static_cast<ssize_t>(message.size())) {
+        state_ = State::closed;
+        return;
     }
+    socket_ = std::move(socket);
+    state_ = State::waiting;
+}
+
+ReopenChannel::Request::State ReopenChannel::Request::wait(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    if (state_ != State::waiting) {
+        std::this_thread::sleep_until(until);
+        return state_;
+    }
+    while (state_ == State::waiting) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd ready{socket_.get(), POLLIN, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        if (n == 0) break;
+        if (n > 0) {
+            read();
+        } else if (errno != EINTR) {
+            state_ = State::closed;
+            socket_ = FileDescriptor();
+        }
+    }
+    return state_;
+}
+
+void ReopenChannel::Request::read() {
+    char bytes[maxBytes];
+    const ssize_t n = ::recv(socket_.get(), bytes, sizeof bytes, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    const std::string_view want(answer);
+    if (n > 0) got_.append(bytes, static_cast<std::size_t>(n));
+    if (n > 0 && got_ == want)
+        state_ = State::answered;
+    else if (n <= 0 || !want.starts_with(got_))
+        state_ = State::closed;  // the end, a reset, or something that is not the answer
+    else
+        return;
+    socket_ = FileDescriptor();
 }

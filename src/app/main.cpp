@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/AppController.h"
-#include "app/InstanceLock.h"
+#include "app/InstanceClaim.h"
 #include "app/LaunchPlan.h"
 #include "app/QuitOnSignals.h"
 #include "app/ReopenChannel.h"
@@ -54,18 +54,20 @@ int main(int argc, char** argv) {
     if (!quitSignals.install()) std::cerr << "Mewbarrow: cannot catch quit signals; Ctrl+C will not save.\n";
 
     const std::filesystem::path folder = GameStore::dataFolder();
-    const InstanceLock::Taken lock = InstanceLock::take(folder);
-    if (lock.heldElsewhere()) {
-        // A copy runs for this folder: a login start leaves it be, a user's start brings its
-        // window forward.
-        if (plan.autostart || ReopenChannel::ask(folder)) return 0;
-        std::cerr << "Mewbarrow is already running for " << folder.string() << ".\n";
-        return 1;
-    }
-    if (!lock.lock) {
-        std::cerr << "Mewbarrow: cannot use the data folder " << folder.string() << ": "
-                  << std::strerror(lock.error) << ".\n";
-        return 1;
+    // A copy already running for this folder: a login start leaves it be, a user's start brings
+    // its window forward, and a start while it quits waits for its lock and runs.
+    const InstanceClaim claim = InstanceClaim::make(folder, plan.autostart);
+    switch (claim.outcome) {
+        case InstanceClaim::Outcome::run: break;
+        case InstanceClaim::Outcome::handedOver:
+        case InstanceClaim::Outcome::leftAlone: return 0;
+        case InstanceClaim::Outcome::alreadyRunning:
+            std::cerr << "Mewbarrow is already running for " << folder.string() << ".\n";
+            return 1;
+        case InstanceClaim::Outcome::folderUnusable:
+            std::cerr << "Mewbarrow: cannot use the data folder " << folder.string() << ": "
+                      << std::strerror(claim.error) << ".\n";
+            return 1;
     }
 
     OpenALBackend::quietLibraries();  // sets a variable: before any other thread starts
@@ -95,8 +97,14 @@ int main(int argc, char** argv) {
         // Without the channel (a folder path too long for a socket) the program runs on, and a
         // second launch says that this one is running.
         const std::unique_ptr<ReopenChannel> reopen = ReopenChannel::listen(folder, [&controller] { controller.reopen(); });
+        // A quit signal ends the event loop a turn or two later; the channel stops answering at
+        // once, so that no launch in between is told that this copy runs on. A launch that gets
+        // no answer waits for the lock instead.
+        if (reopen && quitNotifier)
+            QObject::connect(quitNotifier.get(), &QSocketNotifier::activated, reopen.get(), [&reopen] { reopen->close(); });
         QTimer::singleShot(0, &controller, [&controller, plan] { controller.launch(plan); });
         app.exec();
+        if (reopen) reopen->close();
         controller.world().stop();
     }
     if (DebugHooks::enabled) {

@@ -99,6 +99,45 @@ TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+// A launch while the running copy quits: the quitting copy never answers, so the launch waits
+// for its lock and runs in its place instead of ending with nothing running.
+TEST_F(ProgramTest, ALaunchWhileTheRunningCopyQuitsRunsInItsPlace) {
+    Program first({"--autostart"}, home, display.display());
+    ASSERT_GT(first.pid, 0);
+    const fs::path folder = home / "Mewbarrow";
+    ASSERT_TRUE(waitForFile(folder / "instance.lock", 60s));
+    ASSERT_TRUE(waitForPanel(display, 180s));
+    std::this_thread::sleep_for(1s);  // the world has started
+
+    // Stopped, the first copy cannot answer; when it goes on, the quit signal is already there
+    // and wins over the request, as when the user quits it just as the second launch asks.
+    ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
+    const fs::path log = home / "second.txt";
+    Program second({}, home, display.display(), log);
+    ASSERT_GT(second.pid, 0);
+    std::this_thread::sleep_for(1s);  // it asks
+    ASSERT_EQ(::kill(first.pid, SIGTERM), 0);
+    ASSERT_EQ(::kill(first.pid, SIGCONT), 0);
+    EXPECT_EQ(first.waitExit(30s), 0);
+
+    // The second copy runs, and answers a third launch as the first would have.
+    const auto said = [&log] {
+        std::ifstream in(log);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    ASSERT_TRUE(second.running()) << "the second copy ended: " << said();
+    ASSERT_TRUE(waitForPanel(display, 180s));
+    std::this_thread::sleep_for(1s);
+    Program third({}, home, display.display());
+    EXPECT_EQ(third.waitExit(60s), 0);
+    EXPECT_TRUE(second.running());
+    ASSERT_EQ(::kill(second.pid, SIGTERM), 0);
+    EXPECT_EQ(second.waitExit(30s), 0);
+    EXPECT_EQ(said().find("already running"), std::string::npos) << said();
+}
+
 TEST_F(ProgramTest, ASignalDuringStartUpStillSaves) {
     Program program({"--autostart"}, home, display.display());
     ASSERT_GT(program.pid, 0);

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
-#include <thread>
 
 #include "AppFixture.h"
 #include "app/ReopenChannel.h"
@@ -51,7 +49,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(ReopenChannelTest, ASecondCopyAsksTheFirst) {
+TEST_F(ReopenChannelTest, ASecondCopyAsksTheFirstAndIsAnsweredFromTheEventLoop) {
     // A leftover socket file of a copy that ended is replaced.
     { std::ofstream(ReopenChannel::socketPath(folder)) << "stale"; }
     int reopened = 0;
@@ -61,9 +59,27 @@ TEST_F(ReopenChannelTest, ASecondCopyAsksTheFirst) {
     ASSERT_EQ(::stat(ReopenChannel::socketPath(folder).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0077, 0u) << "only the user may connect";
 
-    auto asked = std::async(std::launch::async, [this] { return ReopenChannel::ask(folder, 5s); });
-    EXPECT_TRUE(spinUntil([&] { return reopened == 1; }));
-    EXPECT_TRUE(asked.get());
+    ReopenChannel::Request request(folder);
+    ASSERT_EQ(request.state(), ReopenChannel::Request::State::waiting);
+    // The kernel holds the request, but nothing answers while the event loop does not run.
+    EXPECT_EQ(request.wait(200ms), ReopenChannel::Request::State::waiting);
+    EXPECT_TRUE(spinUntil([&] { return request.wait(0ms) != ReopenChannel::Request::State::waiting; }));
+    EXPECT_EQ(request.state(), ReopenChannel::Request::State::answered);
+    EXPECT_EQ(reopened, 1);
+}
+
+// As the program quits, its channel goes before the slow part of the quit: a request it took no
+// answer to ends at once instead of waiting for an answer that cannot come.
+TEST_F(ReopenChannelTest, AChannelThatGoesEndsTheRequestsItHasNotAnswered) {
+    int reopened = 0;
+    auto channel = ReopenChannel::listen(folder, [&] { ++reopened; });
+    ASSERT_TRUE(channel);
+    ReopenChannel::Request request(folder);
+    ASSERT_EQ(request.state(), ReopenChannel::Request::State::waiting);
+    channel.reset();
+    EXPECT_EQ(request.wait(2s), ReopenChannel::Request::State::closed);
+    EXPECT_EQ(ReopenChannel::Request(folder).state(), ReopenChannel::Request::State::unreachable);
+    EXPECT_EQ(reopened, 0);
 }
 
 TEST_F(ReopenChannelTest, AnythingButTheRequestIsDropped) {
@@ -88,11 +104,11 @@ TEST_F(ReopenChannelTest, ASilentClientIsDroppedAfterASecond) {
 }
 
 TEST_F(ReopenChannelTest, NoOneListeningOrAPathTooLong) {
-    EXPECT_FALSE(ReopenChannel::ask(folder, 300ms));
+    EXPECT_EQ(ReopenChannel::Request(folder).state(), ReopenChannel::Request::State::unreachable);
     const fs::path deep = folder / std::string(120, 'd');
     fs::create_directories(deep);
     EXPECT_FALSE(ReopenChannel::listen(deep, [] {}));
-    EXPECT_FALSE(ReopenChannel::ask(deep, 300ms));
+    EXPECT_EQ(ReopenChannel::Request(deep).state(), ReopenChannel::Request::State::unreachable);
 }
 
 }  // namespace
