@@ -7,6 +7,7 @@
 #include "app/CatPortrait.h"
 #include "app/CoatCell.h"
 #include "render/gpu/CatPreview.h"
+#include "render/gpu/PortraitRequest.h"
 
 namespace {
 
@@ -61,6 +62,27 @@ TEST_F(LooksGlTest, TheFirstVisitTakesClicksWhileThePortraitsComeHeaderFirst) {
     EXPECT_TRUE(last->chosen());
     ASSERT_TRUE(page()->portrait()->image());
     EXPECT_EQ(page()->portrait()->image(), CatPreview::cached(cat().dna, 264));
+    closeWindow();
+}
+
+// The page left and gone while the render thread still draws its portraits: what comes back
+// finds no page (ASan sees any use of it), and nothing is left waiting.
+TEST_F(LooksGlTest, APageGoneWhileTheRendererDrawsItsPortraitsReceivesNothing) {
+    const RealRenderer real;
+    renderer = nullptr;
+    portraits = nullptr;
+    if (!real.ready()) GTEST_SKIP() << "no OpenGL context";
+    giveStray(20);
+    make();
+    openWindow();
+    CatPreview::clearCache();
+    goToLooks();
+    ASSERT_TRUE(page()->portraitsPending());
+    navigation->setPage(WindowPage::food);
+    turn();
+    flushDeletes();
+    EXPECT_TRUE(turnUntil([] { return PortraitRequest::outstanding() == 0; }));
+    turn(3);
     closeWindow();
 }
 
