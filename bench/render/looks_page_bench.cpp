@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSlider>
 #include <QThread>
 #include <QTimer>
@@ -21,17 +20,15 @@
 #include <optional>
 
 #include "OffscreenWidgets.h"
+#include "WalkingCat.h"
 #include "app/CatHeader.h"
 #include "app/CatPanel.h"
 #include "app/CatPortrait.h"
 #include "app/LooksPage.h"
 #include "app/StoreBridge.h"
 #include "app/WindowNavigation.h"
-#include "model/CatCoats.h"
 #include "model/GameStore.h"
 #include "model/SeededRNG.h"
-#include "motion/CatAnimator.h"
-#include "motion/CatRig.h"
 #include "platform/sim/SimPlatform.h"
 #include "render/gpu/CatPreview.h"
 #include "render/gpu/CatRenderer.h"
@@ -192,18 +189,7 @@ void BM_LooksFurDrag(benchmark::State& state) {
     auto page = std::make_unique<LooksPage>(scene.context());
     longestTurnUntil([&] { return !page->portraitsPending(); });
 
-    CatAnimator animator(11);
-    CatInputs inputs;
-    inputs.requestedClip = CatClip::gait;
-    inputs.speed = 1.0f;
-    inputs.moving = true;
-    CatDrawRequest request;
-    request.coat = CatCoats::all().front().coat;
-    request.size = 320;
-    request.pixelsPerUnit = 320.0f / 3.1f;
-    request.origin = {0.5f, 0.17f};
-    request.shadow = 1.0f;
-    request.shells = 13;
+    WalkingCat cat(320);
 
     double longestGap = 0, finalHeader = 0;
     int headers = 0;
@@ -223,12 +209,7 @@ void BM_LooksFurDrag(benchmark::State& state) {
             const Clock::time_point now = Clock::now();
             if (lastTick) longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - *lastTick).count());
             lastTick = now;
-            animator.update(1.0f / 60.0f, inputs);
-            request.pose = animator.pose;
-            request.yaw = animator.yaw;
-            request.time += 1.0f / 60.0f;
-            CatRenderer::shared().renderLive(request, CatRig::solve(request.pose, request.yaw, 0.0f, request.build),
-                                             {0.0, 0.0}, slot);
+            CatRenderer::shared().renderLive(cat.request, cat.step(), {0.0, 0.0}, slot);
         });
         QObject::connect(&steps, &QTimer::timeout, [&] {
             fur->setValue(from + (from < 500 ? 1 : -1) * 22 * step);

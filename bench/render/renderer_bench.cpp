@@ -13,9 +13,10 @@
 
 #include "model/CatCoats.h"
 #include "render/gpu/CatPreview.h"
-#include "motion/CatAnimator.h"
 #include "motion/CatRig.h"
 #include "render/gpu/GpuCatRenderer.h"
+
+#include "WalkingCat.h"
 
 namespace {
 
@@ -136,18 +137,7 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
     gpu->setLiveProfile(profile);
     const int size = static_cast<int>(state.range(0));
 
-    CatAnimator animator(11);
-    CatInputs inputs;
-    inputs.requestedClip = CatClip::gait;
-    inputs.speed = 1.0f;
-    inputs.moving = true;
-    CatDrawRequest request;
-    request.coat = CatCoats::all().front().coat;
-    request.size = size;
-    request.pixelsPerUnit = static_cast<float>(size) / 3.1f;
-    request.origin = {0.5f, 0.17f};
-    request.shadow = 1.0f;
-    request.shells = size >= 550 ? 18 : 13;
+    WalkingCat cat(size);
 
     double cpuPerSecond = 0.0, cpuPerImage = 0.0, imagesPerSecond = 0.0, worstCall = 0.0;
     for (auto _ : state) {
@@ -157,12 +147,8 @@ void BM_WalkingCatSoftware(benchmark::State& state) {
         const double cpu = LiveRenderer::processCpuSeconds();
         auto next = start;
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-            animator.update(1.0f / 60.0f, inputs);
-            request.pose = animator.pose;
-            request.yaw = animator.yaw;
-            request.time += 1.0f / 60.0f;
-            const CatSkeleton k = CatRig::solve(request.pose, request.yaw, 0.0f, request.build);
-            gpu->renderLive(request, k, {0.0, 0.0}, slot);
+            const CatSkeleton k = cat.step();
+            gpu->renderLive(cat.request, k, {0.0, 0.0}, slot);
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }

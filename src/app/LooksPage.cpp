@@ -31,7 +31,6 @@
 #include "model/CatCoats.h"
 #include "model/EnumNames.h"
 #include "model/TrustStage.h"
-#include "render/gpu/CatPreview.h"
 #include "render/gpu/PortraitRequest.h"
 #include "world/World.h"
 

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "HeldJobs.h"
 #include "Pictures.h"
 #include "model/SeededRNG.h"
 #include "render/gpu/CatPreview.h"
@@ -47,21 +47,14 @@ inline ::testing::Environment* const offscreenWidgets = ::testing::AddGlobalTest
 class PortraitRenderer : public CountingRenderer {
 public:
     bool post(std::function<void()> job) override {
-        if (!hold) {
+        if (hold)
+            held.hold(std::move(job));
+        else
             job();
-            return true;
-        }
-        held.push_back(std::move(job));
         return true;
     }
     // Runs the oldest `count` jobs held (all by default).
-    void finishHeld(std::size_t count = SIZE_MAX) {
-        for (; count > 0 && !held.empty(); --count) {
-            std::function<void()> job = std::move(held.front());
-            held.pop_front();
-            job();
-        }
-    }
+    void finishHeld(std::size_t count = SIZE_MAX) { held.finish(count); }
 
     Targets targetsFor(int size) override {
         if (size <= 0 || size > maxCanvas()) return nullptr;
@@ -87,7 +80,7 @@ public:
     int lastPortraitSize = 0;
     bool failPortraits = false;
     bool hold = false;
-    std::deque<std::function<void()>> held;
+    HeldJobs held;
 };
 
 // The world fixture with widgets: a portrait-drawing renderer, an empty portrait cache and the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "LooksFixture.h"
 #include "RealRenderer.h"
@@ -11,15 +12,37 @@
 
 namespace {
 
-using LooksGlTest = LooksFixture;
+// The looks page with the GPU renderer in the shared renderer's place; skipped without an
+// OpenGL context.
+class LooksGlTest : public LooksFixture {
+protected:
+    void SetUp() override {
+        LooksFixture::SetUp();
+        real.emplace();
+        renderer = nullptr;
+        portraits = nullptr;
+        if (!real->ready()) GTEST_SKIP() << "no OpenGL context";
+    }
+    void TearDown() override {
+        real.reset();
+        LooksFixture::TearDown();
+    }
+
+    // A stray on the looks page, opened for the first time with nothing cached.
+    void openLooksFresh() {
+        giveStray(20);
+        make();
+        openWindow();
+        CatPreview::clearCache();
+        goToLooks();
+    }
+
+    std::optional<RealRenderer> real;
+};
 
 // The looks page with the twelve coats, the header and the collar as the GPU renderer draws
 // them (Mesa's llvmpipe without a GPU).
 TEST_F(LooksGlTest, TwelveCoatsFromTheRealRenderer) {
-    const RealRenderer real;
-    renderer = nullptr;
-    portraits = nullptr;
-    if (!real.ready()) GTEST_SKIP() << "no OpenGL context";
     giveStray(40);
     store->mutate([](GameState& s) {
         s.cat->name = "Biscuit";
@@ -37,15 +60,7 @@ TEST_F(LooksGlTest, TwelveCoatsFromTheRealRenderer) {
 // The first visit with the GPU renderer drawing on its own thread: the page takes a click while
 // the coats still come, the header's portrait comes before any cell's, and every one ends drawn.
 TEST_F(LooksGlTest, TheFirstVisitTakesClicksWhileThePortraitsComeHeaderFirst) {
-    const RealRenderer real;
-    renderer = nullptr;
-    portraits = nullptr;
-    if (!real.ready()) GTEST_SKIP() << "no OpenGL context";
-    giveStray(20);
-    make();
-    openWindow();
-    CatPreview::clearCache();
-    goToLooks();
+    openLooksFresh();
     const auto cellsShown = [this] {
         return std::count_if(page()->cells().begin(), page()->cells().end(),
                              [](const CoatCell* cell) { return cell->showsPortrait(); });
@@ -68,15 +83,7 @@ TEST_F(LooksGlTest, TheFirstVisitTakesClicksWhileThePortraitsComeHeaderFirst) {
 // The page left and gone while the render thread still draws its portraits: what comes back
 // finds no page (ASan sees any use of it), and nothing is left waiting.
 TEST_F(LooksGlTest, APageGoneWhileTheRendererDrawsItsPortraitsReceivesNothing) {
-    const RealRenderer real;
-    renderer = nullptr;
-    portraits = nullptr;
-    if (!real.ready()) GTEST_SKIP() << "no OpenGL context";
-    giveStray(20);
-    make();
-    openWindow();
-    CatPreview::clearCache();
-    goToLooks();
+    openLooksFresh();
     ASSERT_TRUE(page()->portraitsPending());
     navigation->setPage(WindowPage::food);
     turn();

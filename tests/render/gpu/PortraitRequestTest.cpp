@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QImage>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "HeldJobs.h"
 #include "OffscreenGui.h"
 #include "model/CatCoats.h"
 #include "render/gpu/CatPreview.h"
@@ -39,19 +39,13 @@ public:
     void renderLive(const CatDrawRequest&, const CatSkeleton&, Point, CatRenderSlot&) override {}
     bool post(std::function<void()> job) override {
         if (refuse) return false;
-        held.push_back(std::move(job));
+        held.hold(std::move(job));
         return true;
     }
 
-    void finish(std::size_t count = SIZE_MAX) {
-        for (; count > 0 && !held.empty(); --count) {
-            std::function<void()> job = std::move(held.front());
-            held.pop_front();
-            job();
-        }
-    }
+    void finish(std::size_t count = SIZE_MAX) { held.finish(count); }
 
-    std::deque<std::function<void()>> held;
+    HeldJobs held;
     std::vector<int> drawn;  // the sizes drawn, in order
     bool fail = false;
     bool refuse = false;
