@@ -109,6 +109,9 @@ void AppController::launch(const LaunchPlan& plan) {
     makeStatusMenu();
     statusItem_->setMenu(statusMenu_.get());
     connect(statusItem_.get(), &StatusItem::activated, this, &AppController::activated);
+    // The item is never shown empty: the paw stands in until the face's portrait is drawn.
+    iconOpacity_ = currentIconOpacity();
+    statusItem_->setIcon(TrayIcon::paw(iconOpacity_));
     refreshIcon();
     statusItem_->show();
 
@@ -182,10 +185,14 @@ void AppController::refreshIcon() {
     iconPortrait_->ask(state.cat ? std::optional<DNA>(state.cat->dna) : std::nullopt, 66);
 }
 
+double AppController::currentIconOpacity() const {
+    return store_->state().cat && !world_->actor ? 0.45 : 1.0;
+}
+
 void AppController::showIcon(const ImageRef& portrait) {
     if (!statusItem_) return;
+    iconOpacity_ = currentIconOpacity();
     if (portrait) {
-        iconOpacity_ = world_->actor ? 1.0 : 0.45;
         statusItem_->setIcon(TrayIcon::fromPortrait(*portrait, iconOpacity_));
     } else {
         statusItem_->setIcon(TrayIcon::paw(iconOpacity_));

@@ -106,6 +106,8 @@ private:
     void updateMenuFlags();
     // The cat's face, or the paw for none, in the tray.
     void showIcon(const ImageRef& portrait);
+    // Full while the cat is on the desktop or there is none yet, dimmed while it is away.
+    double currentIconOpacity() const;
     void panelClosed();
     void windowClosing();
     void resignActive();

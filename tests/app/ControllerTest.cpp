@@ -29,6 +29,12 @@ void waitReal(std::chrono::milliseconds span) {
 
 using ControllerTest = ControllerFixture;
 
+// The stand-in renderer's portrait is a ginger disc; the paw is not ginger.
+bool showsFace(const QIcon& icon) {
+    const QColor c = icon.pixmap(22, 22).toImage().pixelColor(11, 11);
+    return c.alpha() > 0 && std::abs(c.red() - 230) < 6 && std::abs(c.green() - 140) < 6;
+}
+
 // --- tray icon ------------------------------------------------------------------------------
 
 TEST_F(ControllerTest, WithoutACatThePawAndTheProductName) {
@@ -86,17 +92,40 @@ TEST_F(ControllerTest, IconIsRedrawnOnlyWhenItsKeyChanges) {
     EXPECT_EQ(portraits->portraits, 3);
 }
 
+// The item is never shown without an icon: the paw, dimmed like the face it stands for, until the
+// portrait is drawn; then the face, or the paw still when the portrait fails.
+class ControllerIconTest : public ControllerFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ControllerIconTest, TheTrayShowsThePawUntilTheFaceArrives) {
+    const bool fails = GetParam();
+    const auto padAlpha = [](const QIcon& icon) { return icon.pixmap(22, 22).toImage().pixelColor(11, 13).alpha(); };
+    giveStray(20);
+    portraits->hold = true;
+    portraits->failPortraits = fails;
+    launch();
+    ASSERT_TRUE(item->shown);
+    ASSERT_FALSE(item->iconWhenShown.isNull());
+    EXPECT_FALSE(showsFace(item->iconWhenShown));
+    EXPECT_NEAR(padAlpha(item->iconWhenShown), 0.45 * 255, 2);  // the paw, dimmed: the cat is away
+    EXPECT_EQ(item->icon.cacheKey(), item->iconWhenShown.cacheKey());
+
+    portraits->finishHeld();
+    settle();
+    EXPECT_EQ(portraits->lastPortraitSize, 66);
+    EXPECT_EQ(showsFace(item->icon), !fails);
+    EXPECT_NEAR(padAlpha(item->icon), 0.45 * 255, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, ControllerIconTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fails" : "Arrives"; });
+
 // The portrait is drawn without the tray waiting: the paw stays until the face comes, and the
 // panel opened meanwhile shows its empty circle until its own portrait comes.
 TEST_F(ControllerTest, TheTrayAndThePanelShowTheFaceOnceItsPortraitArrives) {
     giveStray(20);
     portraits->hold = true;
     launch();
-    // The stand-in's portrait is a ginger disc.
-    const auto faceShown = [this] {
-        const QColor c = item->icon.pixmap(22, 22).toImage().pixelColor(11, 11);
-        return c.alpha() > 0 && std::abs(c.red() - 230) < 6 && std::abs(c.green() - 140) < 6;
-    };
+    const auto faceShown = [this] { return showsFace(item->icon); };
     EXPECT_FALSE(faceShown());  // the paw
     controller->showPanel();
     CatPortrait* face = controller->panel()->header()->portrait();

@@ -12,7 +12,10 @@ public:
     explicit FakeStatusItem(bool available = true) : available(available) {}
 
     bool trayAvailable() const override { return available; }
-    void show() override { shown = true; }
+    void show() override {
+        shown = true;
+        iconWhenShown = icon;
+    }
     void setIcon(const QIcon& value) override {
         icon = value;
         ++icons;
@@ -28,6 +31,7 @@ public:
 
     bool available;
     bool shown = false;
+    QIcon iconWhenShown;
     QIcon icon;
     int icons = 0;
     QString toolTip;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -217,6 +219,22 @@ TEST_F(TrayX11Test, IconPanelMenuWindowAndSecondLaunch) {
     ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
     EXPECT_EQ(program.waitExit(60s), 0);
     EXPECT_TRUE(fs::exists(home / "Mewbarrow" / "save.json"));
+}
+
+// A cat in the save: its face is drawn after the icon is shown, and the paw stands in meanwhile,
+// so Qt never shows an item without an icon.
+TEST_F(TrayX11Test, TheIconIsNeverShownEmpty) {
+    startTray();
+    const fs::path log = home / "stderr.txt";
+    Program program({"--profile", "demo", "--demo", "40"}, home, display.display(), log);
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(waitUntil([&] { return dockedIcon(display).has_value(); }, 180s)) << "the icon never docked";
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(::kill(program.pid, SIGTERM), 0);
+    EXPECT_EQ(program.waitExit(60s), 0);
+    std::ifstream in(log);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err.find("No Icon set"), std::string::npos) << err;
 }
 
 // Without a tray the window is the only way in: it opens at launch, except at login.
