@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutDialog.h"
 #include "app/AppController.h"
 #include "app/MainMenu.h"
 #include "app/PageContext.h"
@@ -13,6 +14,7 @@ QWidget* MainWindow::makeContent() {
     // There is no hiding a whole application here: the windows close and the cat stays.
     actions.hide = [this, controller] {
         controller->closePanel();
+        if (AboutDialog* about = controller->about()) about->close();
         close();
     };
     actions.callCat = [controller] { controller->callCat(); };

@@ -135,13 +135,16 @@ TEST_F(WindowReachTest, ShortcutsWorkWhileTheWindowHasFocus) {
 TEST_F(WindowReachTest, HideClosesTheWindowsAndLeavesTheCat) {
     giveCat(20);
     launch();
+    controller->showAbout();
     controller->showPanel();
     controller->showWindow(WindowPage::food);
     ASSERT_TRUE(controller->window());
+    ASSERT_TRUE(controller->about());
     menuItem("Hide Mewbarrow")->trigger();
     settle();
     EXPECT_FALSE(controller->window());
     EXPECT_FALSE(controller->panel());
+    EXPECT_FALSE(controller->about());
     EXPECT_TRUE(controller->world().store.state().cat);
     controller->showWindow();
     EXPECT_EQ(content().heading()->text(), "Food");
