@@ -27,7 +27,6 @@
 #include "app/StoreBridge.h"
 #include "app/Swatch.h"
 #include "app/TextStyle.h"
-#include "app/WheelGuard.h"
 #include "model/CatCoats.h"
 #include "model/EnumNames.h"
 #include "model/TrustStage.h"
@@ -239,10 +238,8 @@ void LooksPage::buildDetailsCard() {
     eyeRow->addStretch(1);
 
     QHBoxLayout* furRow = addRow(body, "Fur");
-    fur_ = new QSlider(Qt::Horizontal);
-    fur_->setRange(0, SliderScale::steps);
+    fur_ = SliderScale::make();
     fur_->setAccessibleName(QStringLiteral("Fur length"));
-    WheelGuard::install(fur_);
     furRow->addWidget(fur_, 1);
     connect(fur_, &QSlider::valueChanged, this,
             [this](int position) { edit(&LooksEdits::setFur, SliderScale::valueAt(position, furLow, furHigh)); });

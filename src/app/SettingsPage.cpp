@@ -17,7 +17,6 @@
 #include "app/SliderScale.h"
 #include "app/StoreBridge.h"
 #include "app/TextStyle.h"
-#include "app/WheelGuard.h"
 #include "world/World.h"
 
 namespace {
@@ -127,10 +126,8 @@ QCheckBox* SettingsPage::addToggle(QGroupBox* section, const char* label, bool S
 }
 
 QSlider* SettingsPage::addSlider(QGroupBox* section, const char* label, double Settings::*field, double low, double high) {
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(0, sliderSteps);
+    QSlider* slider = SliderScale::make();
     formOf(section)->addRow(QString::fromUtf8(label), slider);
-    WheelGuard::install(slider);
     sliders_.push_back({field, low, high, slider});
     connect(slider, &QSlider::valueChanged, this, [this, field, low, high](int position) {
         const double value = valueAt(position, low, high);

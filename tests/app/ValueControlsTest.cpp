@@ -15,11 +15,12 @@
 
 #include "LooksFixture.h"
 #include "app/SettingsPage.h"
+#include "app/SliderScale.h"
 #include "world/ArtPixels.h"
 
 // The value controls of the scrolling pages, the settings and the looks page: the wheel over a
-// slider scrolls the page unless the slider has the focus, and a segmented picker shows its
-// choice in the highlight.
+// slider scrolls the page unless the slider has the focus, a focused slider shows it and its
+// keys move by shares of the range, and a segmented picker shows its choice in the highlight.
 
 namespace {
 
@@ -31,6 +32,12 @@ protected:
         store->mutate([](GameState& s) { s.cat->collar = Collar{Collar::colors().front(), Collar::Charm::star}; });
         make();
         openWindow();
+    }
+
+    // Focus lands only in the active window.
+    void activate() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     QWidget* open(WindowPage which) {
@@ -59,22 +66,28 @@ struct SliderCase {
     const char* name;
     WindowPage page;
     std::function<QSlider*(QWidget&)> slider;
+    // The value it writes, and its range.
+    std::function<double(const GameState&)> stored;
+    double low;
+    double high;
 };
 
 const std::vector<SliderCase>& sliders() {
     static const std::vector<SliderCase> cases{
         {"Size", WindowPage::settings,
-         [](QWidget& p) { return dynamic_cast<SettingsPage&>(p).slider(&Settings::petScale); }},
+         [](QWidget& p) { return dynamic_cast<SettingsPage&>(p).slider(&Settings::petScale); },
+         [](const GameState& s) { return s.settings.petScale; }, 0.6, 1.8},
         {"Volume", WindowPage::settings,
-         [](QWidget& p) { return dynamic_cast<SettingsPage&>(p).slider(&Settings::volume); }},
-        {"Fur", WindowPage::looks, [](QWidget& p) { return dynamic_cast<LooksPage&>(p).furSlider(); }},
+         [](QWidget& p) { return dynamic_cast<SettingsPage&>(p).slider(&Settings::volume); },
+         [](const GameState& s) { return s.settings.volume; }, 0, 1},
+        {"Fur", WindowPage::looks, [](QWidget& p) { return dynamic_cast<LooksPage&>(p).furSlider(); },
+         [](const GameState& s) { return s.cat->dna.coat->furLength; }, LooksPage::furLow, LooksPage::furHigh},
     };
     return cases;
 }
 
 TEST_F(ValueControlsTest, TheWheelOverASliderScrollsThePageUntilTheSliderHasTheFocus) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (const SliderCase& c : sliders()) {
         SCOPED_TRACE(c.name);
         QSlider* slider = c.slider(*open(c.page));
@@ -98,6 +111,46 @@ TEST_F(ValueControlsTest, TheWheelOverASliderScrollsThePageUntilTheSliderHasTheF
         EXPECT_NE(slider->value(), position);
         EXPECT_NE(store->state(), before);
         EXPECT_EQ(scroller()->value(), 0);
+    }
+}
+
+TEST_F(ValueControlsTest, ASliderKeyMovesAHundredthOfTheRangeAndPageUpATenthUpToItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(activate());
+    for (const SliderCase& c : sliders()) {
+        SCOPED_TRACE(c.name);
+        QSlider* slider = c.slider(*open(c.page));
+        slider->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(slider->hasFocus());
+        const double span = c.high - c.low;
+        // The stored value need not sit on a position: within one either side.
+        const double position = span / SliderScale::steps;
+        auto moveBy = [&](Qt::Key key) {
+            const double before = c.stored(store->state());
+            QTest::keyClick(slider, key);
+            turn();
+            return c.stored(store->state()) - before;
+        };
+        EXPECT_NEAR(moveBy(Qt::Key_Right), span / 100, position);
+        EXPECT_NEAR(moveBy(Qt::Key_PageUp), span / 10, position);
+        for (int page = 0; page < 10; ++page) QTest::keyClick(slider, Qt::Key_PageUp);
+        turn();
+        EXPECT_EQ(c.stored(store->state()), c.high) << "the end of the range exactly, never beyond";
+    }
+}
+
+TEST_F(ValueControlsTest, ASliderShowsItHasTheFocusHoweverItGotIt) {
+    ASSERT_NO_FATAL_FAILURE(activate());
+    for (const SliderCase& c : sliders()) {
+        SCOPED_TRACE(c.name);
+        QSlider* slider = c.slider(*open(c.page));
+        ASSERT_FALSE(slider->hasFocus());
+        const QImage plain = slider->grab().toImage();
+        // As a click gives it: the style has no keyboard navigation to go by.
+        slider->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(slider->hasFocus());
+        EXPECT_TRUE(slider->grab().toImage() != plain) << "focused, it looks as without the focus";
+        slider->clearFocus();
+        EXPECT_TRUE(slider->grab().toImage() == plain) << "without the focus, it looks as it did";
     }
 }
 
