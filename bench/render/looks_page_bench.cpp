@@ -54,6 +54,7 @@ public:
     std::unique_ptr<CatRenderer> release() { return std::move(inner_); }
 
     void prepare() override { inner_->prepare(); }
+    void startPreparing() override { inner_->startPreparing(); }
     bool isReady() const override { return inner_->isReady(); }
     int maxCanvas() const override { return inner_->maxCanvas(); }
     Targets makeTargets(int size) override { return inner_->makeTargets(size); }

@@ -87,7 +87,9 @@ void World::start() {
     started = true;
 
     overlays.setInput(this);
-    CatRenderer::shared().prepare();
+    // The shaders and the mesh take a second or more on a software rasteriser: the tray, the
+    // window and the event loop go on meanwhile, and the cat is first drawn long after.
+    CatRenderer::shared().startPreparing();
     chooseDefaultScale();
     rebuildScreens();
     rollOverDay();
@@ -418,7 +420,8 @@ void World::everySecond(double seconds) {
         welcomeBack = true;
     }
 
-    if (!actor && time >= returnAt) catArrives();
+    // A cat comes once it can be drawn: drawing it earlier would wait for the mesh.
+    if (!actor && time >= returnAt && !CatRenderer::shared().preparing()) catArrives();
     if (actor && idle < 60) {
         companySeconds += seconds;
         if (companySeconds >= 1200) {

@@ -26,6 +26,7 @@ class CountingRenderer : public CatRenderer {
 public:
     void prepare() override { ++prepared; }
     bool isReady() const override { return true; }
+    bool preparing() const override { return stillPreparing; }
     int maxCanvas() const override { return 2048; }
 
     void renderLive(const CatDrawRequest& request, const CatSkeleton& skeleton, Point frameOrigin,
@@ -43,6 +44,7 @@ public:
     }
 
     int prepared = 0;
+    bool stillPreparing = false;  // as a GPU renderer building the mesh on its thread
     int liveCalls = 0;
     std::optional<CatDrawRequest> lastRequest;
     ImageRef blank;

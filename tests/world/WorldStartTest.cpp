@@ -78,6 +78,19 @@ TEST_F(WorldStart, FirstArrivalAfterFiveSecondsOnAFirstLaunch) {
     EXPECT_TRUE(world->actor->surface.isGround());
 }
 
+// The renderer prepares on its own thread while the world runs: a cat due before the mesh is
+// ready comes as soon as it is.
+TEST_F(WorldStart, TheFirstArrivalWaitsForTheRendererToPrepare) {
+    renderer->stillPreparing = true;
+    makeAndStart();
+    sim.advance(9);
+    EXPECT_FALSE(world->actor);
+    EXPECT_FALSE(store->state().cat);
+    renderer->stillPreparing = false;
+    sim.advance(1.1);
+    EXPECT_TRUE(world->actor);
+}
+
 TEST_F(WorldStart, LaterLaunchesArriveWithinThreeToTwelveSeconds) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SystemRandomOverride fixed(seed);

@@ -31,6 +31,11 @@ public:
     // Makes the shaders and the cat's mesh once; later calls do nothing. Never fails: without a
     // GPU, or when the shaders fail, nothing is drawn.
     virtual void prepare() {}
+    // The same without waiting for it, where the renderer works on a thread of its own: a caller
+    // that only wants the mesh ready by the time the cat is first drawn goes on meanwhile.
+    virtual void startPreparing() { prepare(); }
+    // Between startPreparing() and the end of that preparation, whether it succeeded or not.
+    virtual bool preparing() const { return false; }
     virtual bool isReady() const { return false; }
 
     // The largest canvas side any image may have (0 without a GPU).

@@ -188,6 +188,20 @@ void GpuCatRenderer::prepare() {
     });
 }
 
+void GpuCatRenderer::startPreparing() {
+    if (ready_ || failed_ || !hasDevice_ || shutDown_ || preparing_.exchange(true)) return;
+    // A quit soon after the start builds no mesh for nothing.
+    const bool queued = thread_->post([this] {
+        // Cleared however the preparation ends, a throw included: the world waits for it.
+        struct Done {
+            std::atomic<bool>& flag;
+            ~Done() { flag = false; }
+        } done{preparing_};
+        if (!shutDown_) prepareOnThread();
+    });
+    if (!queued) preparing_ = false;
+}
+
 void GpuCatRenderer::prepareOnThread() {
     if (ready_ || failed_ || !context_) return;
     SetUpTimes times = setUpTimes();

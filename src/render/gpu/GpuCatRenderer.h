@@ -73,6 +73,8 @@ public:
     ~GpuCatRenderer() override;
 
     void prepare() override;
+    void startPreparing() override;
+    bool preparing() const override { return preparing_; }
     bool isReady() const override { return ready_; }
     bool failed() const { return failed_; }
     bool hasDevice() const { return hasDevice_; }
@@ -146,6 +148,7 @@ private:
     std::shared_ptr<GlGraveyard> graveyard_;
     std::atomic<bool> ready_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> preparing_{false};
     std::atomic<bool> hasDevice_{false};
     std::atomic<int> maxCanvas_{0};
     std::atomic<bool> failNext_{false};

@@ -9,7 +9,10 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,6 +45,44 @@ TEST_F(GpuRenderer, PreparesOnce) {
     renderer->prepare();
     EXPECT_EQ(builds, 1);
 }
+
+// The world starts the preparation and goes on: the mesh is built on the render thread, once,
+// and preparing() says when it has ended, whether it worked or not.
+class GpuRendererInBackground : public RendererFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GpuRendererInBackground, StartPreparingLeavesTheCallerAndEndsReadyOrFailed) {
+    const bool broken = GetParam();
+    int builds = 0;
+    GpuCatRenderer::Options options = countingOptions(builds);
+    options.log = [](const std::string&) {};
+    if (broken)
+        options.editSource = [](CatProgram program, std::string&, std::string& fragment) {
+            if (program == CatProgram::eye) fragment += "\nvoid broken() { undeclaredThing = 1.0; }\n";
+        };
+    start(options);
+    if (!renderer->hasDevice()) GTEST_SKIP() << "no OpenGL context";
+    // The render thread is held, so the preparation can only be queued when the call returns.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    ASSERT_TRUE(renderer->post([released] { released.wait(); }));
+    renderer->startPreparing();
+    EXPECT_TRUE(renderer->preparing());
+    EXPECT_FALSE(renderer->isReady());
+    renderer->startPreparing();  // queued once
+    release.set_value();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (renderer->preparing() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(renderer->preparing());
+    EXPECT_EQ(renderer->isReady(), !broken);
+    EXPECT_EQ(renderer->failed(), broken);
+    EXPECT_EQ(builds, broken ? 0 : 1);
+    renderer->startPreparing();
+    EXPECT_FALSE(renderer->preparing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shaders, GpuRendererInBackground, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Broken" : "Working"; });
 
 TEST_F(GpuRenderer, BrokenShaderLogsOneLineAndNeverPrepares) {
     int builds = 0;
