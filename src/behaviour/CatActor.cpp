@@ -49,18 +49,19 @@ double CatActor::jumpReach(LifeStage stage) {
 
 // Member order matters: `time` takes its draw from the system generator before the animator
 // takes its seed, so a test that fixes the generator fixes both.
-CatActor::CatActor(const Uuid& id, World& world, Point at)
+CatActor::CatActor(const Uuid& id, World& world, Point at, double facing)
     : id(id),
       world(&world),
       pos(at),
       time(Draw::closed(systemRandom(), 0.0, 100.0)),
+      facing(facing >= 0 ? 1 : -1),
       anim(systemRandom().next()),
       lastX(at.x),
       petKey(Keys::next()),
       carryKey(Keys::next()),
       collarKey(Keys::next()),
       charmKey(Keys::next()) {
-    anim.snap(CatClip::stand, 1.0f);
+    anim.snap(CatClip::stand, static_cast<float>(this->facing));
     substitute.id = id;
     substitute.stage = LifeStage::teen;
 }

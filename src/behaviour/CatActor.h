@@ -54,8 +54,9 @@ public:
     // How far above itself the cat can jump, by life stage, whatever its size.
     static double jumpReach(LifeStage stage);
 
-    // A new cat standing at `at`, its animator snapped to standing facing right.
-    CatActor(const Uuid& id, World& world, Point at);
+    // A new cat standing at `at` and facing `facing` (+1 right, -1 left), its animator snapped
+    // to standing that way with no turn to make.
+    CatActor(const Uuid& id, World& world, Point at, double facing = 1);
     ~CatActor();
     CatActor(const CatActor&) = delete;
     CatActor& operator=(const CatActor&) = delete;

@@ -104,8 +104,9 @@ void World::catArrives() {
     const bool fromLeft = leftOpen != rightOpen ? leftOpen : Draw::boolean(systemRandom());
 
     const Point start{fromLeft ? area.minX() - 120 : area.maxX() + 120, area.minY()};
-    const auto cat = std::make_shared<CatActor>(store.state().cat->id, *this, start);
-    cat->facing = fromLeft ? 1 : -1;
+    // Made facing its way in, so that it walks in head first: a cat that turned round on its
+    // way in from the right would show its tail first.
+    const auto cat = std::make_shared<CatActor>(store.state().cat->id, *this, start, fromLeft ? 1 : -1);
     cat->tolerance = uniform(0.7, 1.3) * rules.tolerance;
 
     const double f = uniform(rules.target);
