@@ -51,7 +51,15 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool started() const { return daemon > 0; }
-    bool ready() const { return std::filesystem::exists(folder / "bus"); }
+    // Whether the daemon answers a client's hello. The socket file is there from the moment it
+    // is bound, before the daemon listens on it, so a connection made as soon as it shows can be
+    // refused. Needs the test's QCoreApplication; poll it with a bounded wait.
+    bool ready() const {
+        const QString probe = QStringLiteral("mewbarrow-bus-probe");
+        const bool answered = QDBusConnection::connectToBus(qAddress(), probe).isConnected();
+        QDBusConnection::disconnectFromBus(probe);
+        return answered;
+    }
     QString qAddress() const { return QString::fromStdString(address); }
 
     std::filesystem::path folder;
