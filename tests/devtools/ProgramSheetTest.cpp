@@ -3,6 +3,7 @@
 // differs between font versions).
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <QImage>
@@ -18,6 +19,10 @@ struct SheetCase {
     const char* kind;
     int cell;
 };
+
+// Part of each case's test name as ctest lists it: GoogleTest's own dump of the struct would
+// show the kind's address, a new name in every build.
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.kind << " in cells of " << c.cell; }
 
 constexpr int labelStrip = 20;
 constexpr double allowedShare = 0.005;

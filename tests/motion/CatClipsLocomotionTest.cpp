@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "MotionTestUtil.h"
 #include "motion/CatClips.h"
@@ -63,6 +64,11 @@ struct GaitCase {
     float stalk;
     Leg leg;
 };
+
+// Read in a failure's message; without it GoogleTest shows the case's bytes.
+void PrintTo(const GaitCase& c, std::ostream* os) {
+    *os << "speed " << c.speed << ", stalk " << c.stalk << ", leg " << legName(c.leg);
+}
 
 std::vector<GaitCase> gaitCases() {
     std::vector<GaitCase> cases;
