@@ -37,7 +37,7 @@ protected:
     }
 
     // Launched as at login unless the test says otherwise: nothing opens by itself.
-    void launch(const LaunchPlan& plan = LaunchPlan{.autostart = true}) {
+    void launch(const LaunchPlan& plan = LaunchPlan{.profile = std::nullopt, .autostart = true}) {
         makeController(tray);
         controller->launch(plan);
         settle();

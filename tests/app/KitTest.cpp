@@ -181,7 +181,9 @@ TEST_F(KitTest, HeaderPerStage) {
         EXPECT_EQ(header.nameLabel()->text(), "The stray");
         EXPECT_EQ(header.stageLabel()->text(), QString(c.stage) + " · day 3") << c.trust;
         EXPECT_EQ(header.hintLabel()->isHidden(), std::string(c.hint).empty()) << c.trust;
-        if (*c.hint) EXPECT_EQ(header.hintLabel()->text(), c.hint);
+        if (*c.hint) {
+            EXPECT_EQ(header.hintLabel()->text(), c.hint);
+        }
         EXPECT_NEAR(header.trustBar()->trust(), c.trust, 1e-12);
         EXPECT_EQ(actions.toyButton()->isEnabled(), c.plays) << c.trust;
         EXPECT_TRUE(actions.callButton()->isEnabled());

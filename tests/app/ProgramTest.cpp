@@ -68,8 +68,6 @@ bool waitForPanel(const X11TestDisplay& display, std::chrono::seconds limit) {
     return false;
 }
 
-} // namespace
-
 TEST_F(ProgramTest, SigtermSavesAndExitsCleanly) {
     Program program({"--autostart"}, home, display.display());
     ASSERT_GT(program.pid, 0);
@@ -200,3 +198,5 @@ TEST_F(ProgramTest, StartsThatCannotRunExitWithOneAndSayWhy) {
     }
     EXPECT_TRUE(fs::is_regular_file(home / "Mewbarrow"));
 }
+
+} // namespace

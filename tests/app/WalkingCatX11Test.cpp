@@ -112,8 +112,6 @@ protected:
     std::optional<std::string> savedDataHome;
 };
 
-} // namespace
-
 TEST_F(WalkingCatX11Test, TheFurredCatWalksInAlongTheBottomOfTheScreen) {
     saveAVisitor();
     const QImage before = display.screenshot();
@@ -168,3 +166,5 @@ TEST_F(WalkingCatX11Test, TheFurredCatWalksInAlongTheBottomOfTheScreen) {
     first.copy(band).save(QString::fromStdString((Pictures::folder() / "walking_cat_1.png").string()));
     second.copy(band).save(QString::fromStdString((Pictures::folder() / "walking_cat_2.png").string()));
 }
+
+} // namespace

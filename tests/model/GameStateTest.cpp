@@ -257,7 +257,9 @@ TEST_F(GameStateTest, PetScaleIsReadWithinTheSlidersRange) {
         Settings s;
         s.petScale = saved;
         EXPECT_EQ(s.clampedPetScale(), used) << saved;
-        if (std::isfinite(saved)) EXPECT_EQ(s.petScale, saved);
+        if (std::isfinite(saved)) {
+            EXPECT_EQ(s.petScale, saved);
+        }
     }
 }
 
