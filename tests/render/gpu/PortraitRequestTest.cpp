@@ -107,17 +107,24 @@ TEST_F(PortraitRequestTest, ACachedPortraitOrNoneIsShownAtOnce) {
 
     DNA bare = dnaOf(0);
     bare.coat.reset();
-    const std::vector<std::pair<std::optional<DNA>, ImageRef>> cases = {
-        {dnaOf(0), cached}, {bare, nullptr}, {std::nullopt, nullptr}};
-    for (const auto& [dna, expected] : cases) {
+    struct Case {
+        const char* what;
+        std::optional<DNA> dna;
+        int size;
+        ImageRef expected;
+    };
+    const Case cases[] = {{"cached", dnaOf(0), 64, cached},
+                          {"no size", dnaOf(0), 0, nullptr},
+                          {"no coat", bare, 64, nullptr},
+                          {"no cat", std::nullopt, 64, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         shown.images.clear();
-        request.ask(dna, 64);
+        request.ask(c.dna, c.size);
         ASSERT_EQ(shown.images.size(), 1u);
-        EXPECT_EQ(shown.images.front(), expected);
+        EXPECT_EQ(shown.images.front(), c.expected);
         EXPECT_FALSE(request.pending());
     }
-    request.ask(dnaOf(0), 0);  // no size
-    EXPECT_EQ(shown.images.back(), nullptr);
     EXPECT_TRUE(renderer->held.empty());
     EXPECT_EQ(renderer->drawn.size(), drawn);
 }
