@@ -34,6 +34,13 @@ TEST(LooksNameTest, FlattenedTrimmedAndCutToWholeCharacters) {
         {"C1 next line and the Unicode separators", QStringLiteral("A\u0085B\u2028C\u2029D"), QStringLiteral("A B C D")},
         {"controls around", QStringLiteral("\u0001\u009FTom\u001B"), QStringLiteral("Tom")},
         {"20 graphemes of 11 units", marked.repeated(20), marked.repeated(11)},
+        // 11 x 11 + 7 = 128 units: the seventh letter ends on the limit, the eighth one past it.
+        {"a name ending on 128 units", marked.repeated(11) + QStringLiteral("abcdefgh"),
+         marked.repeated(11) + QStringLiteral("abcdefg")},
+        {"a grapheme ending on 129 units", QStringLiteral("abcdefgh") + marked.repeated(11),
+         QStringLiteral("abcdefgh") + marked.repeated(10)},
+        {"a surrogate pair across 128 units", marked.repeated(11) + QStringLiteral("abcdef\U0001F431"),
+         marked.repeated(11) + QStringLiteral("abcdef")},
         {"a name before a grapheme of 301 units", QStringLiteral("Tom") + heavy, QStringLiteral("Tom")},
         {"only a grapheme of 301 units", heavy, QString()},
     };
