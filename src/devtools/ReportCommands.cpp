@@ -31,8 +31,8 @@ void appendLine(const Target& t, std::string_view command, std::string_view path
 // Refused before any work is done for it.
 bool acceptable(const Target& t, std::string_view command, std::string_view path) {
     if (OutFolder::acceptable(path)) return true;
-    say(t, command,
-        "'" + std::string(path) + "' is not a name under out/ (1 to 4 parts of letters, digits, '.', '_' and '-')");
+    const std::string name(path);
+    say(t, command, "'" + name + "' is not a name under out/ (1 to 4 parts of letters, digits, '.', '_' and '-')");
     return false;
 }
 

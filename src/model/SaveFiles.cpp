@@ -52,12 +52,19 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
 std::string numbered(const std::string& name, int n) {
     if (n == 1) return name;
     const auto dot = name.find(".json");
-    const std::string suffix = "-" + std::to_string(n);
-    if (dot == std::string::npos) return name + suffix;
-    return name.substr(0, dot) + suffix + name.substr(dot);
+    const std::string number = std::to_string(n);
+    if (dot == std::string::npos) return name + "-" + number;
+    return name.substr(0, dot) + "-" + number + name.substr(dot);
 }
 
 constexpr int maxNumbered = 1000;
+
+// A write's temporary sits beside its file as ".NAME." and mkstemp's six characters; leftovers
+// are found by the same prefix.
+std::string temporaryPrefix(const fs::path& target) {
+    const std::string name = target.filename().string();
+    return "." + name + ".";
+}
 
 // mkstemp's six characters.
 bool isTemporarySuffix(std::string_view s) {
@@ -84,7 +91,7 @@ ReadResult read(const fs::path& path) {
 
 bool writeAtomically(const fs::path& target, std::string_view bytes) {
     const fs::path folder = folderOf(target);
-    const auto temporary = temporaryWith(folder, "." + target.filename().string() + ".", bytes);
+    const auto temporary = temporaryWith(folder, temporaryPrefix(target), bytes);
     if (!temporary) return false;
     if (::rename(temporary->c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -98,7 +105,7 @@ bool writeAtomically(const fs::path& target, std::string_view bytes) {
 
 void removeLeftoverTemporaries(const fs::path& target) {
     const fs::path folder = folderOf(target);
-    const std::string prefix = "." + target.filename().string() + ".";
+    const std::string prefix = temporaryPrefix(target);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();

@@ -177,13 +177,13 @@ TEST_F(ProgramTest, StartsThatCannotRunExitWithOneAndSayWhy) {
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unserved)) ||
            fs::exists("/tmp/.X" + std::to_string(unserved) + "-lock"))
         ++unserved;
+    const std::string number = std::to_string(unserved);
     std::ofstream(home / "Mewbarrow") << "a file where the data folder goes";
     struct Case {
         std::string display;
         std::string said;
     };
-    for (const Case& c : {Case{":" + std::to_string(unserved),
-                               "Mewbarrow: cannot open the X display :" + std::to_string(unserved) + ".\n"},
+    for (const Case& c : {Case{":" + number, "Mewbarrow: cannot open the X display :" + number + ".\n"},
                           Case{display.display(), "Mewbarrow: cannot use the data folder " + (home / "Mewbarrow").string() +
                                                       ": Not a directory.\n"}}) {
         SCOPED_TRACE(c.display);

@@ -149,8 +149,9 @@ TEST_P(GaitLeg, ShareOfTheCycleOnTheGroundIsTheDuty) {
 INSTANTIATE_TEST_SUITE_P(SpeedsStalksLegs, GaitLeg, testing::ValuesIn(gaitCases()),
                          [](const testing::TestParamInfo<GaitCase>& info) {
                              const GaitCase& c = info.param;
-                             return "v" + std::to_string(static_cast<int>(c.speed * 100.0f)) + "_stalk" +
-                                    std::to_string(static_cast<int>(c.stalk)) + "_" + legName(c.leg);
+                             const std::string speed = std::to_string(static_cast<int>(c.speed * 100.0f));
+                             const std::string stalk = std::to_string(static_cast<int>(c.stalk));
+                             return "v" + speed + "_stalk" + stalk + "_" + legName(c.leg);
                          });
 
 TEST(Gait, DutyAtTheSpeedEnds) {

@@ -96,9 +96,9 @@ TEST(X11ActivityIds, DesktopFileIdFirstThenClass) {
 
 // An XSETTINGS blob, least significant byte first, with one integer setting.
 std::vector<std::uint8_t> settingsBlob(const std::string& name, std::int32_t value) {
-    std::vector<std::uint8_t> b = {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    b.insert(b.end(), {0, 0, static_cast<std::uint8_t>(name.size()), 0});
-    b.insert(b.end(), name.begin(), name.end());
+    std::vector<std::uint8_t> b = {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,  // byte order, serial 1, one setting
+                                   0, 0, static_cast<std::uint8_t>(name.size()), 0};  // an integer; its name's length
+    for (const char c : name) b.push_back(static_cast<std::uint8_t>(c));
     while (b.size() % 4) b.push_back(0);
     b.insert(b.end(), {1, 0, 0, 0});
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));

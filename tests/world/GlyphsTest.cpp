@@ -49,7 +49,10 @@ TEST(Glyphs, TheCacheEmptiesPastFourHundredEntries) {
     ASSERT_TRUE(early);
     EXPECT_EQ(Glyphs::emoji("\U0001F41F", 16), early);
     // 400 more distinct entries push the cache past its bound, whatever it held before.
-    for (int i = 0; i < 400; ++i) ASSERT_TRUE(Glyphs::emoji("g" + std::to_string(i), 2));
+    for (int i = 0; i < 400; ++i) {
+        const std::string number = std::to_string(i);
+        ASSERT_TRUE(Glyphs::emoji("g" + number, 2));
+    }
     const ImageRef again = Glyphs::emoji("\U0001F41F", 16);
     ASSERT_TRUE(again);
     EXPECT_NE(again, early);
