@@ -331,7 +331,7 @@ void BM_SizeStep(benchmark::State& state) {
     QSlider* size = page->slider(&Settings::petScale);
     int position = 0;
     for (auto _ : state) {
-        position = (position + 1) % SettingsPage::sliderSteps;
+        position = (position + 1) % SliderScale::steps;
         size->setValue(position);
         QCoreApplication::sendPostedEvents();
     }

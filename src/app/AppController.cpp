@@ -110,8 +110,7 @@ void AppController::launch(const LaunchPlan& plan) {
     statusItem_->setMenu(statusMenu_.get());
     connect(statusItem_.get(), &StatusItem::activated, this, &AppController::activated);
     // The item is never shown empty: the paw stands in until the face's portrait is drawn.
-    iconOpacity_ = currentIconOpacity();
-    statusItem_->setIcon(TrayIcon::paw(iconOpacity_));
+    showIcon(nullptr);
     refreshIcon();
     statusItem_->show();
 

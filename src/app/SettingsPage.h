@@ -8,7 +8,6 @@
 
 #include "app/AutostartEntry.h"
 #include "app/PageContext.h"
-#include "app/SliderScale.h"
 #include "model/Settings.h"
 
 class QAbstractButton;
@@ -27,9 +26,6 @@ class QToolButton;
 // It scrolls by itself: the window's page scroller pads the other pages.
 class SettingsPage : public QScrollArea {
 public:
-    // Sliders map 0 to sliderSteps onto their range.
-    static constexpr int sliderSteps = SliderScale::steps;
-
     SettingsPage(const PageContext& context, AutostartEntry login, QWidget* parent = nullptr);
 
     // Sets every control and its enabled flag from the store and the world; writes nothing.

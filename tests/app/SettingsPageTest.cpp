@@ -18,6 +18,7 @@
 #include "ControllerFixture.h"
 #include "SliderMouse.h"
 #include "app/SettingsPage.h"
+#include "app/SliderScale.h"
 #include "app/WindowContent.h"
 #include "app/WindowFixture.h"
 #include "model/DeskObject.h"
@@ -215,8 +216,8 @@ TEST_F(SettingsPageTest, ValuesBeyondTheSlidersAreShownAtTheEndAndNeverWritten) 
     openSettings();
     turn(3);
     EXPECT_EQ(store->state(), before);
-    EXPECT_EQ(page()->slider(&Settings::petScale)->value(), SettingsPage::sliderSteps);
-    EXPECT_EQ(page()->slider(&Settings::volume)->value(), SettingsPage::sliderSteps);
+    EXPECT_EQ(page()->slider(&Settings::petScale)->value(), SliderScale::steps);
+    EXPECT_EQ(page()->slider(&Settings::volume)->value(), SliderScale::steps);
     // Another change refreshes every control; still nothing is written back.
     page()->toggle(&Settings::comesToYou)->click();
     turn(3);
